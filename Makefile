@@ -1,0 +1,49 @@
+# Two commands for people; CMake does the work underneath.
+#   make run   builds Stipendo and starts it
+#   make test  installs what is missing, builds, and runs the whole suite
+BUILD ?= build
+JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
+
+.PHONY: all deps configure build run test bench fuzz sanitize clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+configure:
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: deps build
+	@if [ -x $(BUILD)/stipendo ]; then exec $(BUILD)/stipendo; \
+	 else echo "Stipendo's engine is built; the program's main window (target stipendo) does not exist yet."; fi
+
+test: deps build
+	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+bench: deps
+	@$(MAKE) --no-print-directory build BUILD=build-bench CMAKE_ARGS="-DCMAKE_BUILD_TYPE=Release"
+	@build-bench/bench/stipendo_bench
+
+# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, built with clang.
+sanitize: deps
+	@cmake -S . -B build-sanitize -DCMAKE_CXX_COMPILER=clang++ -DSTIPENDO_SANITIZE=ON \
+	  -DSTIPENDO_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug $(CMAKE_ARGS) >/dev/null
+	@cmake --build build-sanitize -j $(JOBS)
+	@ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
+
+# The amount-text fuzzer for a bounded time (FUZZ_SECONDS).
+fuzz: deps
+	@cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DSTIPENDO_FUZZ=ON \
+	  -DSTIPENDO_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS) >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target amount_fuzz
+	@mkdir -p build-fuzz/corpus
+	@build-fuzz/fuzz/amount_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=64 \
+	  build-fuzz/corpus fuzz/seeds
+
+clean:
+	@rm -rf build build-bench build-sanitize build-fuzz

@@ -1,0 +1,30 @@
+// Amount texts: amounts written with exactly two decimals, plain ("1234.50") or with thousands
+// separators ("1,234.50"), and read back from whatever the user typed into a field.
+//
+// The "." and "," are fixed characters; no regional setting changes them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace stipendo {
+
+// Longest text any amount operation builds (a 128-character buffer with its terminating zero).
+inline constexpr std::size_t kMaxAmountTextLength = 127;
+
+// Two decimals, no sign, no separators. Magnitudes below 10^16 are rounded to the cent from the
+// double's exact value, halves to even; larger whole numbers show at most 18 significant digits.
+// Magnitudes of 10^38 and more read like "1.80E308"; infinities "INF", NaN "NAN".
+std::string FormatAmount(double amount);
+
+// FormatAmount with a "," between every three digits of the integer part.
+std::string FormatAmountGrouped(double amount);
+
+// Inserts "," between every three characters, counted from the right.
+std::string GroupThousands(std::string_view digits);
+
+// Reads a decimal number from the start of a field's text (after white space); the rest of the
+// text is ignored. Text without a number reads as 0. Never fails.
+double ParseAmount(std::string_view text);
+
+}  // namespace stipendo

@@ -1,0 +1,83 @@
+#include "engine/wage.h"
+
+#include <array>
+
+#include "engine/extended.h"
+
+namespace stipendo {
+namespace {
+
+struct WageTypeEntry {
+    char letter;
+    std::string_view name;
+    WageRange range;
+};
+
+constexpr std::array<WageTypeEntry, kWageTypeCount> kWageTypes = {{
+    {'H', "Hourly", {0.0, 48076.921, "0.00", "48,076.92"}},
+    {'W', "Weekly", {0.399, 1923076.001, "0.40", "1,923,076.00"}},
+    {'M', "Monthly", {1.729, 8333333.001, "1.73", "8,333,333.00"}},
+    {'Y', "Yearly", {20.799, 99999999.001, "20.80", "99,999,999.00"}},
+}};
+
+WageAmounts Amounts{0.0, 0.0, 0.0, 0.0};
+
+// The result of one conversion step, stored to double before the next step uses it.
+double Stored(Extended value) { return static_cast<double>(value); }
+Extended Wide(double value) { return static_cast<Extended>(value); }
+
+}  // namespace
+
+std::optional<WageType> WageTypeFromLetter(char letter) {
+    for (std::size_t i = 0; i < kWageTypes.size(); ++i) {
+        if (kWageTypes[i].letter == letter) return static_cast<WageType>(i);
+    }
+    return std::nullopt;
+}
+
+const WageRange* FindWageRange(char letter) {
+    const auto type = WageTypeFromLetter(letter);
+    return type ? &kWageTypes[static_cast<std::size_t>(*type)].range : nullptr;
+}
+
+std::string_view WageTypeName(int position) {
+    if (position < 1 || position > kWageTypeCount) return {};
+    return kWageTypes[static_cast<std::size_t>(position - 1)].name;
+}
+
+const WageAmounts& ConvertWage(double amount, char typeLetter) {
+    const auto type = WageTypeFromLetter(typeLetter);
+    if (!type) return Amounts;
+
+    // Monthly amounts always pass through the yearly one, hourly through the weekly one.
+    WageAmounts& a = Amounts;
+    switch (*type) {
+        case WageType::Hourly:
+            a.hourly = amount;
+            a.weekly = Stored(Wide(a.hourly) * kHoursPerWeek);
+            a.yearly = Stored(Wide(a.weekly) * kWeeksPerYear);
+            a.monthly = Stored(Wide(a.yearly) / kMonthsPerYear);
+            break;
+        case WageType::Weekly:
+            a.weekly = amount;
+            a.hourly = Stored(Wide(a.weekly) / kHoursPerWeek);
+            a.yearly = Stored(Wide(a.weekly) * kWeeksPerYear);
+            a.monthly = Stored(Wide(a.yearly) / kMonthsPerYear);
+            break;
+        case WageType::Monthly:
+            a.monthly = amount;
+            a.yearly = Stored(Wide(a.monthly) * kMonthsPerYear);
+            a.weekly = Stored(Wide(a.yearly) / kWeeksPerYear);
+            a.hourly = Stored(Wide(a.weekly) / kHoursPerWeek);
+            break;
+        case WageType::Yearly:
+            a.yearly = amount;
+            a.monthly = Stored(Wide(a.yearly) / kMonthsPerYear);
+            a.weekly = Stored(Wide(a.yearly) / kWeeksPerYear);
+            a.hourly = Stored(Wide(a.weekly) / kHoursPerWeek);
+            break;
+    }
+    return a;
+}
+
+}  // namespace stipendo
