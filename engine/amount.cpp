@@ -39,6 +39,13 @@ constexpr Extended kPowersOfTen[] = {
 #undef STIPENDO_POW
 constexpr std::int64_t kPowersOfTenCount = std::size(kPowersOfTen);
 
+constexpr std::uint64_t kIntegerPowersOfTen[20] = {
+    1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL, 10000000ULL, 100000000ULL,
+    1000000000ULL, 10000000000ULL, 100000000000ULL, 1000000000000ULL, 10000000000000ULL,
+    100000000000000ULL, 1000000000000000ULL, 10000000000000000ULL, 100000000000000000ULL,
+    1000000000000000000ULL, 10000000000000000000ULL};
+constexpr double kDoublePowersOfTen[5] = {1e0, 1e1, 1e2, 1e3, 1e4};
+
 constexpr double kWholeDigitsFrom = 1e16;  // from here on every double is a whole number
 constexpr double kAmountLimit = 1e38;      // amount texts are defined below this
 
@@ -135,45 +142,53 @@ char* WriteGrouped(char* out, const char* digits, std::size_t length) {
 
 // The texts for what lies outside the amount range: no sign, and still readable as a figure
 // that is out of range (so another Calculate refuses it again).
-std::string OutOfRangeText(double magnitude) {
-    if (std::isnan(magnitude)) return "NAN";
-    if (std::isinf(magnitude)) return "INF";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2E", magnitude);  // "1.80E+308"
-    std::string result(text);
-    if (const auto plus = result.find('+'); plus != std::string::npos) result.erase(plus, 1);
-    return result;
+char* WriteOutOfRange(char* out, double magnitude) {
+    const char* text = std::isnan(magnitude) ? "NAN" : "INF";
+    char scientific[32];
+    if (std::isfinite(magnitude)) {
+        std::snprintf(scientific, sizeof scientific, "%.2E", magnitude);  // "1.80E+308"
+        text = scientific;
+    }
+    for (; *text != '\0'; ++text) {
+        if (*text != '+') *out++ = *text;
+    }
+    return out;
 }
 
-bool InAmountRange(double magnitude) { return magnitude < kAmountLimit; }
+char* WriteDecimals(char* out, const AmountDigits& digits) {
+    *out++ = '.';
+    *out++ = digits.decimals[0];
+    *out++ = digits.decimals[1];
+    return out;
+}
 
 }  // namespace
 
-std::string FormatAmount(double amount) {
+char* WriteAmount(char* out, double amount) {
     const double magnitude = std::fabs(amount);
-    if (!InAmountRange(magnitude)) return OutOfRangeText(magnitude);
+    if (!(magnitude < kAmountLimit)) return WriteOutOfRange(out, magnitude);
     AmountDigits digits;
     SplitAmount(magnitude, digits);
-    char text[64];
-    std::memcpy(text, digits.integer, digits.integerLength);
-    char* out = text + digits.integerLength;
-    *out++ = '.';
-    *out++ = digits.decimals[0];
-    *out++ = digits.decimals[1];
-    return std::string(text, out);
+    std::memcpy(out, digits.integer, digits.integerLength);
+    return WriteDecimals(out + digits.integerLength, digits);
+}
+
+char* WriteAmountGrouped(char* out, double amount) {
+    const double magnitude = std::fabs(amount);
+    if (!(magnitude < kAmountLimit)) return WriteOutOfRange(out, magnitude);
+    AmountDigits digits;
+    SplitAmount(magnitude, digits);
+    return WriteDecimals(WriteGrouped(out, digits.integer, digits.integerLength), digits);
+}
+
+std::string FormatAmount(double amount) {
+    char text[kMaxAmountTextLength];
+    return std::string(text, WriteAmount(text, amount));
 }
 
 std::string FormatAmountGrouped(double amount) {
-    const double magnitude = std::fabs(amount);
-    if (!InAmountRange(magnitude)) return OutOfRangeText(magnitude);
-    AmountDigits digits;
-    SplitAmount(magnitude, digits);
-    char text[64];
-    char* out = WriteGrouped(text, digits.integer, digits.integerLength);
-    *out++ = '.';
-    *out++ = digits.decimals[0];
-    *out++ = digits.decimals[1];
-    return std::string(text, out);
+    char text[kMaxAmountTextLength];
+    return std::string(text, WriteAmountGrouped(text, amount));
 }
 
 std::string GroupThousands(std::string_view digits) {
@@ -200,17 +215,37 @@ double ParseAmount(std::string_view text) {
     if (lexed.exponent > 4932) return std::copysign(DBL_MAX, sign);
     if (lexed.exponent < -4932) return std::copysign(0.0, sign);
 
+    const std::uint64_t digits = lexed.digits;  // below 10^18 < 2^63: exact in the extended format
     const std::int64_t power = lexed.exponent + lexed.scale;
-    const std::int64_t leadingPower = power + lexed.significant - 1;  // value's decimal exponent
-    if (leadingPower > DBL_MAX_10_EXP) return std::copysign(DBL_MAX, sign);  // at least 1e309
-    if (leadingPower < -325) return std::copysign(0.0, sign);  // below half the least subnormal
 
-    // Now -342 <= power <= 308, inside the table. The digits (below 10^18 < 2^63) are exact in
-    // the extended format, and so is every power up to 10^27: then the only roundings are the
-    // one product or quotient, and the store to double.
+    // The value is digits * 10^power, rounded once in the extended format and then to double.
+    // Two exact shortcuts give the very same double with less work:
+    //  - a whole number below 2^64 is exact in the extended format, so its one rounding is the
+    //    conversion to double;
+    //  - digits below 2^53 over 10, 100, 1000 or 10000 (the texts people type): both operands
+    //    are exact doubles, so the double quotient is the nearest double; and the extended
+    //    quotient cannot land on a midpoint between two doubles (it would have to lie within
+    //    2^-64 of one, while a quotient by 2^q 5^q with 5^q < 2^11 stays at least 2^-(53+11)
+    //    relatively away), so rounding it to double gives that same nearest double.
+    if (power >= 0 && power < 20 && digits <= UINT64_MAX / kIntegerPowersOfTen[power]) {
+        return std::copysign(static_cast<double>(digits * kIntegerPowersOfTen[power]), sign);
+    }
+    if (power < 0 && power >= -4 && digits < (std::uint64_t{1} << 53)) {
+        return std::copysign(static_cast<double>(digits) / kDoublePowersOfTen[-power], sign);
+    }
+
+    if (power < -27 || power > 27) {
+        // Outside the exact powers the value may leave the double range.
+        std::int64_t digitCount = 1;
+        for (std::uint64_t rest = digits; rest >= 10; rest /= 10) ++digitCount;
+        const std::int64_t leadingPower = power + digitCount - 1;  // the value's decimal exponent
+        if (leadingPower > DBL_MAX_10_EXP) return std::copysign(DBL_MAX, sign);  // >= 1e309
+        if (leadingPower < -325) return std::copysign(0.0, sign);  // below half the least subnormal
+    }
+    // Now -342 <= power <= 308, inside the table; up to 10^27 the powers are exact.
     static_assert(kPowersOfTenCount > 325 + kMaxSignificantDigits);
-    const auto digits = static_cast<Extended>(static_cast<std::int64_t>(lexed.digits));
-    const Extended value = power >= 0 ? digits * kPowersOfTen[power] : digits / kPowersOfTen[-power];
+    const auto wide = static_cast<Extended>(static_cast<std::int64_t>(digits));
+    const Extended value = power >= 0 ? wide * kPowersOfTen[power] : wide / kPowersOfTen[-power];
     double result = static_cast<double>(value);
     if (std::isinf(result)) result = DBL_MAX;  // beyond the largest finite double
     return std::copysign(result, sign);

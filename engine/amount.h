@@ -20,6 +20,11 @@ std::string FormatAmount(double amount);
 // FormatAmount with a "," between every three digits of the integer part.
 std::string FormatAmountGrouped(double amount);
 
+// The same texts written at `out`, which has room for kMaxAmountTextLength characters; each
+// returns the end of what it wrote (no terminating zero). For callers building longer lines.
+char* WriteAmount(char* out, double amount);
+char* WriteAmountGrouped(char* out, double amount);
+
 // Inserts "," between every three characters, counted from the right.
 std::string GroupThousands(std::string_view digits);
 

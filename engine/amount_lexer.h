@@ -1,8 +1,12 @@
 // First stage of reading an amount: split the text into the parts of a decimal number without
 // doing any floating-point arithmetic. ParseAmount (amount.cpp) turns the result into a double.
+//
+// LexAmountScalar is the plain reading of the rules; LexAmount takes a short path for field
+// texts and is tested and fuzzed against it.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace stipendo {
@@ -18,59 +22,96 @@ struct LexedAmount {
 
     Kind kind = Kind::NoNumber;
     bool negative = false;
-    // The first significant digits as an integer (below 10^18) and how many there are.
+    // The first significant digits as an integer, below 10^18.
     std::uint64_t digits = 0;
-    int significant = 0;
     // Power of ten that puts the point in place: minus the fraction digits read (leading zeros
     // included), plus the integer digits dropped beyond the significant ones.
     std::int64_t scale = 0;
     // The explicit exponent after "e" or "E", saturated to +-kExponentSaturation.
     std::int64_t exponent = 0;
+
+    friend bool operator==(const LexedAmount&, const LexedAmount&) = default;
 };
+
+namespace lexer_detail {
+
+inline constexpr bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+inline constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads what follows the mantissa: "e" or "E", an optional sign, then digits. The letter is
+// taken even when no digit follows. `text` must end where the caller's text ends.
+[[gnu::noinline]] inline std::int64_t LexExponent(std::string_view text, std::size_t i) {
+    if (i >= text.size() || (text[i] != 'e' && text[i] != 'E')) return 0;
+    ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    std::int64_t exponent = 0;
+    for (; i < text.size() && IsDigit(text[i]); ++i) {
+        if (exponent < kExponentSaturation) exponent = exponent * 10 + (text[i] - '0');
+    }
+    if (exponent > kExponentSaturation) exponent = kExponentSaturation;
+    return negative ? -exponent : exponent;
+}
+
+// White space, then a sign; then "INF" or "NAN" only straight after an explicit sign.
+// Leaves i at the mantissa. Kind::Number here means "not decided yet".
+struct LexedPrefix {
+    LexedAmount::Kind kind;
+    bool negative;
+};
+[[gnu::noinline]] inline LexedPrefix LexPrefix(std::string_view text, std::size_t& i) {
+    while (i < text.size() && IsSpace(text[i])) ++i;
+    if (i >= text.size() || (text[i] != '+' && text[i] != '-')) {
+        return {LexedAmount::Kind::Number, false};
+    }
+    const bool negative = text[i] == '-';
+    ++i;
+    const std::string_view word = text.substr(i, 3);
+    if (word == "INF") return {LexedAmount::Kind::Infinity, negative};
+    if (word == "NAN") return {LexedAmount::Kind::NotANumber, negative};
+    return {LexedAmount::Kind::Number, negative};
+}
+
+// Reads a run of digits from p, appending them to value (which wraps harmlessly when the run is
+// too long to matter); returns where the run ends. One test and one multiply-add a digit.
+inline const char* LexDigitRun(const char* p, const char* end, std::uint64_t& value) {
+    for (; p < end && IsDigit(*p); ++p) value = value * 10 + static_cast<std::uint64_t>(*p - '0');
+    return p;
+}
+
+}  // namespace lexer_detail
 
 // Reads, from the left: white space, an optional sign, then "INF"/"NAN" (only after a sign) or
 // digits with at most one point, then an optional exponent. Stops at the first character that
 // does not fit.
-constexpr LexedAmount LexAmount(std::string_view text) noexcept {
-    LexedAmount lexed;
+[[gnu::noinline]] inline LexedAmount LexAmountScalar(std::string_view text) {
+    using namespace lexer_detail;
     std::size_t i = 0;
-    const std::size_t n = text.size();
-    const auto isSpace = [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-    };
-    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-
-    while (i < n && isSpace(text[i])) ++i;
-
-    bool signed_ = false;
-    if (i < n && (text[i] == '+' || text[i] == '-')) {
-        lexed.negative = text[i] == '-';
-        signed_ = true;
-        ++i;
-    }
-    if (signed_ && n - i >= 3) {
-        const std::string_view word = text.substr(i, 3);
-        if (word == "INF") {
-            lexed.kind = LexedAmount::Kind::Infinity;
-            return lexed;
-        }
-        if (word == "NAN") {
-            lexed.kind = LexedAmount::Kind::NotANumber;
-            return lexed;
-        }
+    const LexedPrefix prefix = LexPrefix(text, i);
+    LexedAmount lexed;
+    lexed.negative = prefix.negative;
+    if (prefix.kind != LexedAmount::Kind::Number) {
+        lexed.kind = prefix.kind;
+        return lexed;
     }
 
+    int significant = 0;
     bool anyDigit = false;
     bool afterPoint = false;
-    for (; i < n; ++i) {
+    for (; i < text.size(); ++i) {
         const char c = text[i];
-        if (isDigit(c)) {
+        if (IsDigit(c)) {
             anyDigit = true;
-            if (lexed.significant == 0 && c == '0') {
+            if (significant == 0 && c == '0') {
                 if (afterPoint) --lexed.scale;  // a leading zero only moves the point
-            } else if (lexed.significant < kMaxSignificantDigits) {
+            } else if (significant < kMaxSignificantDigits) {
                 lexed.digits = lexed.digits * 10 + static_cast<std::uint64_t>(c - '0');
-                ++lexed.significant;
+                ++significant;
                 if (afterPoint) --lexed.scale;
             } else if (!afterPoint) {
                 ++lexed.scale;  // dropped, but it still makes the number ten times larger
@@ -83,22 +124,41 @@ constexpr LexedAmount LexAmount(std::string_view text) noexcept {
     }
     if (!anyDigit) return lexed;  // NoNumber, keeping the sign
     lexed.kind = LexedAmount::Kind::Number;
-
-    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        bool negativeExponent = false;
-        if (i < n && (text[i] == '+' || text[i] == '-')) {
-            negativeExponent = text[i] == '-';
-            ++i;
-        }
-        std::int64_t exponent = 0;
-        for (; i < n && isDigit(text[i]); ++i) {
-            if (exponent < kExponentSaturation) exponent = exponent * 10 + (text[i] - '0');
-        }
-        if (exponent > kExponentSaturation) exponent = kExponentSaturation;
-        lexed.exponent = negativeExponent ? -exponent : exponent;
-    }
+    lexed.exponent = LexExponent(text, i);
     return lexed;
+}
+
+// The same reading as LexAmountScalar, with a short path for what fields hold: at most 18
+// digits in all (leading zeros included), so nothing is dropped and the digits are exact.
+inline LexedAmount LexAmount(std::string_view text) {
+    using namespace lexer_detail;
+    const char* const end = text.data() + text.size();
+    const char* p = text.data();
+    bool negative = false;
+    if (p < end && !IsDigit(*p)) {
+        std::size_t i = 0;
+        const LexedPrefix prefix = LexPrefix(text, i);
+        if (prefix.kind != LexedAmount::Kind::Number) return {prefix.kind, prefix.negative, 0, 0, 0};
+        negative = prefix.negative;
+        p += i;
+    }
+
+    std::uint64_t digits = 0;
+    const char* const integerBegin = p;
+    p = LexDigitRun(p, end, digits);
+    std::ptrdiff_t digitCount = p - integerBegin;
+    std::ptrdiff_t fractionDigits = 0;
+    if (p < end && *p == '.') {
+        const char* const fractionBegin = ++p;
+        p = LexDigitRun(p, end, digits);
+        fractionDigits = p - fractionBegin;
+        digitCount += fractionDigits;
+    }
+    if (digitCount == 0) return {LexedAmount::Kind::NoNumber, negative, 0, 0, 0};
+    if (digitCount > kMaxSignificantDigits) return LexAmountScalar(text);
+    const bool exponentFollows = p < end && (*p == 'e' || *p == 'E');
+    return {LexedAmount::Kind::Number, negative, digits, -fractionDigits,
+            exponentFollows ? LexExponent(text, static_cast<std::size_t>(p - text.data())) : 0};
 }
 
 }  // namespace stipendo

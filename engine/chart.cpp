@@ -24,14 +24,15 @@ void ShowRangeMessage(HWND window, std::string_view typeName) {
     ShowWarning(window, WageRangeMessage(typeName).c_str());
 }
 
-// Appends `text` right-aligned in `width` columns after `blanks` blanks; a longer text is kept
-// whole.
-char* AppendColumn(char* out, std::size_t blanks, std::size_t width, const std::string& text) {
-    if (text.size() < width) blanks += width - text.size();
+// Writes the grouped amount right-aligned in `width` columns after `blanks` blanks; a longer
+// text is kept whole and pushes what follows to the right.
+char* WriteColumn(char* out, std::size_t blanks, std::size_t width, double amount) {
+    char text[kMaxAmountTextLength];
+    const auto length = static_cast<std::size_t>(WriteAmountGrouped(text, amount) - text);
+    if (length < width) blanks += width - length;
     std::memset(out, ' ', blanks);
-    out += blanks;
-    std::memcpy(out, text.data(), text.size());
-    return out + text.size();
+    std::memcpy(out + blanks, text, length);
+    return out + blanks + length;
 }
 
 }  // namespace
@@ -49,19 +50,16 @@ std::string WageRangeMessage(std::string_view typeName) {
     return message;
 }
 
+char* WriteChartRow(char* out, const WageAmounts& amounts) {
+    out = WriteColumn(out, 2, 9, amounts.hourly);
+    out = WriteColumn(out, 4, 12, amounts.weekly);
+    out = WriteColumn(out, 4, 12, amounts.monthly);
+    return WriteColumn(out, 4, 13, amounts.yearly);
+}
+
 std::string FormatChartRow(const WageAmounts& amounts) {
-    const std::string hourly = FormatAmountGrouped(amounts.hourly);
-    const std::string weekly = FormatAmountGrouped(amounts.weekly);
-    const std::string monthly = FormatAmountGrouped(amounts.monthly);
-    const std::string yearly = FormatAmountGrouped(amounts.yearly);
-    // Each column's widest amount text is 53 characters; 4 * (4 + 53) bounds the whole row.
-    char row[4 * (4 + kMaxAmountTextLength) + 1];
-    char* out = row;
-    out = AppendColumn(out, 2, 9, hourly);
-    out = AppendColumn(out, 4, 12, weekly);
-    out = AppendColumn(out, 4, 12, monthly);
-    out = AppendColumn(out, 4, 13, yearly);
-    return std::string(row, out);
+    char row[kMaxChartRowLength];
+    return std::string(row, WriteChartRow(row, amounts));
 }
 
 int CheckWageRange(HWND window, double start, double end, std::string_view typeName) {
@@ -106,9 +104,8 @@ int CalculateChart(HWND mainWindow) {
     ChartInputs = {start, end, increment};
 
     // Show what was understood before any check, so refused figures appear tidied too.
-    const std::string endFieldText = FormatAmount(end);
     SetDlgItemText(mainWindow, IDC_START_WAGE, FormatAmount(start).c_str());
-    SetDlgItemText(mainWindow, IDC_END_WAGE, endFieldText.c_str());
+    SetDlgItemText(mainWindow, IDC_END_WAGE, FormatAmount(end).c_str());
     SetDlgItemText(mainWindow, IDC_INCREMENT, FormatAmount(increment).c_str());
 
     char typeName[kTypeFieldBufferSize] = {};
@@ -124,30 +121,33 @@ int CalculateChart(HWND mainWindow) {
 
     const char letter = TypeLetter(typeName);
     const Extended limit = static_cast<Extended>(end) + static_cast<Extended>(kStepTolerance);
-    std::string lastWageText = endFieldText;
+    double lastWage = end;  // the wage the end field shows afterwards
     double current = start;
     int rows = 0;
+    char row[kMaxChartRowLength + 1];
     while (!(static_cast<Extended>(current) > limit)) {
-        const std::string row = FormatChartRow(ConvertWage(current, letter));
+        *WriteChartRow(row, ConvertWage(current, letter)) = '\0';
         const LRESULT added = SendDlgItemMessage(mainWindow, ChartList, LB_ADDSTRING, 0,
-                                                 reinterpret_cast<LPARAM>(row.c_str()));
+                                                 reinterpret_cast<LPARAM>(row));
         const bool listFull = added < 0;  // out of space (or any other refusal to add)
         if (!listFull) ++rows;
         if (listFull || rows > kMaxChartRows) {
             // Keep the wage of the last row the list holds. With no row at all there is none,
             // and the end field keeps the tidied end.
             if (!listFull || rows > 0) {
-                const auto lastKept = static_cast<Extended>(current) - increment;
-                lastWageText = FormatAmount(static_cast<double>(lastKept));
+                lastWage = static_cast<double>(static_cast<Extended>(current) - increment);
             }
-            if (!listFull) SendDlgItemMessage(mainWindow, ChartList, LB_DELETESTRING, kMaxChartRows, 0);
+            if (!listFull) {
+                SendDlgItemMessage(mainWindow, ChartList, LB_DELETESTRING, kMaxChartRows, 0);
+            }
             ShowWarning(mainWindow, kTruncatedMessage);
             break;
         }
-        lastWageText = FormatAmount(current);
+        lastWage = current;
         current = static_cast<double>(static_cast<Extended>(increment) + current);
     }
 
+    const std::string lastWageText = FormatAmount(lastWage);
     SetDlgItemText(mainWindow, IDC_END_WAGE, lastWageText.c_str());
     SetFocus(GetDlgItem(mainWindow, ChartList));
     SendDlgItemMessage(mainWindow, ChartList, LB_SETCURSEL, 0, 0);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/amount.h"
 #include "engine/wage.h"
 #include "platform/win16.h"
 
@@ -58,5 +59,9 @@ std::string WageRangeMessage(std::string_view typeName);
 // One chart row: the four amounts grouped and right-aligned in fixed widths, 60 characters
 // while every amount fits its column; a longer amount pushes the rest of the row to the right.
 std::string FormatChartRow(const WageAmounts& amounts);
+
+// The same row written at `out` (room for kMaxChartRowLength characters); returns its end.
+inline constexpr std::size_t kMaxChartRowLength = 4 * (4 + kMaxAmountTextLength);
+char* WriteChartRow(char* out, const WageAmounts& amounts);
 
 }  // namespace stipendo

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/amount.h"
+#include "engine/amount_lexer.h"
 
 namespace stipendo {
 namespace {
@@ -120,8 +121,22 @@ TEST_F(AmountOracle, ParseMatchesStrtodForFourDecimalsBelowTenToTheFourteen) {
         if (i % 11 == 0) text = "-" + text;
         if (i % 7 == 0) text = " \t" + text;
         if (i % 13 == 0) text += "xyz";
+        ASSERT_EQ(LexAmount(text), LexAmountScalar(text)) << '"' << text << '"';
         const double expected = std::strtod(text.c_str(), nullptr);
         ASSERT_EQ(ParseAmount(text), expected) << '"' << text << '"';
+    }
+}
+
+TEST_F(AmountOracle, LexerShortPathAgreesWithThePlainReading) {
+    // Random texts over the characters that matter, including long runs of digits that leave
+    // the short path.
+    const std::string alphabet = "0123456789000.....eE+- \tINFA,x\xB1";
+    std::uniform_int_distribution<std::size_t> length(0, 40);
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    for (int i = 0; i < 300'000; ++i) {
+        std::string text;
+        for (std::size_t n = length(random); n > 0; --n) text += alphabet[pick(random)];
+        ASSERT_EQ(LexAmount(text), LexAmountScalar(text)) << '"' << text << '"';
     }
 }
 

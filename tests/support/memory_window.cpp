@@ -40,12 +40,16 @@ LRESULT MemoryDialog::listMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     const auto index = static_cast<LRESULT>(wParam);
     switch (message) {
         case LB_RESETCONTENT:
+            for (std::string& row : rows) spareRows_.push_back(std::move(row));
             rows.clear();
             selection = -1;
             return LB_OKAY;
         case LB_ADDSTRING:
             if (rows.size() >= capacity) return LB_ERRSPACE;
-            rows.emplace_back(reinterpret_cast<const char*>(lParam));
+            if (spareRows_.empty()) spareRows_.emplace_back();
+            rows.push_back(std::move(spareRows_.back()));
+            spareRows_.pop_back();
+            rows.back().assign(reinterpret_cast<const char*>(lParam));
             return count;
         case LB_DELETESTRING:
             if (index < 0 || index >= count) return LB_ERR;

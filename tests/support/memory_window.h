@@ -53,6 +53,7 @@ private:
     MemoryWindow self_;
     std::map<int, MemoryWindow> controls_;
     std::map<int, std::string> texts_;
+    std::vector<std::string> spareRows_;  // emptied rows kept for reuse, so refills rarely allocate
 };
 
 // What the operations did, program-wide like the window system's own state.

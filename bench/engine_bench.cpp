@@ -1,0 +1,212 @@
+// Engine speed, as ratios against baselines measured in the same run:
+//   ParseAmount          vs std::from_chars and strtod          goal <= 0.75 x from_chars
+//   FormatAmount         vs std::to_chars(fixed, 2) and snprintf goal <= 1.0 x to_chars
+//   FormatAmountGrouped  vs std::to_chars(fixed, 2)              goal <= 1.3 x to_chars
+//   a 200-row Calculate  vs its 200 conversions + 800 formats    goal <= 1.5 x
+#include <benchmark/benchmark.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/amount.h"
+#include "engine/chart.h"
+#include "engine/wage.h"
+#include "res/ids.h"
+#include "tests/support/memory_window.h"
+
+namespace {
+
+using namespace stipendo;
+
+// What users type into the fields: wages and increments with up to two decimals.
+const std::vector<std::string>& FieldTexts() {
+    static const std::vector<std::string> texts = [] {
+        std::mt19937_64 random(7);
+        std::vector<std::string> out;
+        for (int i = 0; i < 1024; ++i) {
+            const std::uint64_t cents = random() % 10'000'000'000ULL;  // below 100,000,000.00
+            std::string text = std::to_string(cents / 100);
+            if (i % 4 != 0) {
+                text += '.';
+                text += static_cast<char>('0' + cents / 10 % 10);
+                if (i % 4 != 1) text += static_cast<char>('0' + cents % 10);
+            }
+            out.push_back(text);
+        }
+        return out;
+    }();
+    return texts;
+}
+
+// Amounts as a chart computes them: converted wages, not just whole cents.
+const std::vector<double>& ChartAmounts() {
+    static const std::vector<double> amounts = [] {
+        std::vector<double> out;
+        for (int i = 0; i < 256; ++i) {
+            const WageAmounts& a = ConvertWage(5.0 + i * 3.25, 'H');
+            out.insert(out.end(), {a.hourly, a.weekly, a.monthly, a.yearly});
+        }
+        return out;
+    }();
+    return amounts;
+}
+
+void BM_ParseAmount(benchmark::State& state) {
+    const auto& texts = FieldTexts();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ParseAmount(texts[i++ & 1023]));
+    }
+}
+BENCHMARK(BM_ParseAmount);
+
+void BM_FromChars(benchmark::State& state) {
+    const auto& texts = FieldTexts();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const std::string& text = texts[i++ & 1023];
+        double value = 0;
+        std::from_chars(text.data(), text.data() + text.size(), value);
+        benchmark::DoNotOptimize(value);
+    }
+}
+BENCHMARK(BM_FromChars);
+
+void BM_Strtod(benchmark::State& state) {
+    const auto& texts = FieldTexts();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(std::strtod(texts[i++ & 1023].c_str(), nullptr));
+    }
+}
+BENCHMARK(BM_Strtod);
+
+void BM_FormatAmount(benchmark::State& state) {
+    const auto& amounts = ChartAmounts();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FormatAmount(amounts[i++ & 1023]));
+    }
+}
+BENCHMARK(BM_FormatAmount);
+
+void BM_FormatAmountGrouped(benchmark::State& state) {
+    const auto& amounts = ChartAmounts();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FormatAmountGrouped(amounts[i++ & 1023]));
+    }
+}
+BENCHMARK(BM_FormatAmountGrouped);
+
+void BM_ToCharsFixed2(benchmark::State& state) {
+    const auto& amounts = ChartAmounts();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        char text[64];
+        const auto result = std::to_chars(text, text + sizeof text, amounts[i++ & 1023],
+                                          std::chars_format::fixed, 2);
+        benchmark::DoNotOptimize(text);
+        benchmark::DoNotOptimize(result.ptr);
+    }
+}
+BENCHMARK(BM_ToCharsFixed2);
+
+void BM_Snprintf(benchmark::State& state) {
+    const auto& amounts = ChartAmounts();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        char text[64];
+        benchmark::DoNotOptimize(std::snprintf(text, sizeof text, "%.2f", amounts[i++ & 1023]));
+        benchmark::DoNotOptimize(text);
+    }
+}
+BENCHMARK(BM_Snprintf);
+
+void BM_Calculate200Rows(benchmark::State& state) {
+    testing::MemoryDialog dialog;
+    dialog.setText(IDC_WAGE_TYPE, "Hourly");
+    for (auto _ : state) {
+        dialog.setText(IDC_START_WAGE, "0");
+        dialog.setText(IDC_END_WAGE, "199");
+        dialog.setText(IDC_INCREMENT, "1.00");
+        benchmark::DoNotOptimize(CalculateChart(dialog.handle()));
+    }
+    if (dialog.rows.size() != 200) state.SkipWithError("Calculate did not make 200 rows");
+}
+BENCHMARK(BM_Calculate200Rows);
+
+// The conversion and formatting a 200-row Calculate cannot avoid.
+void BM_Convert200AndFormat800(benchmark::State& state) {
+    for (auto _ : state) {
+        double wage = 0.0;
+        for (int row = 0; row < 200; ++row, wage += 1.0) {
+            const WageAmounts& a = ConvertWage(wage, 'H');
+            benchmark::DoNotOptimize(FormatAmountGrouped(a.hourly));
+            benchmark::DoNotOptimize(FormatAmountGrouped(a.weekly));
+            benchmark::DoNotOptimize(FormatAmountGrouped(a.monthly));
+            benchmark::DoNotOptimize(FormatAmountGrouped(a.yearly));
+        }
+    }
+}
+BENCHMARK(BM_Convert200AndFormat800);
+
+// Keeps each benchmark's time per iteration for the ratio table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                times[run.run_name.function_name] = run.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    struct Ratio {
+        const char* subject;
+        const char* baseline;
+        double goal;  // 0: reported, no goal
+    };
+    const Ratio ratios[] = {
+        {"BM_ParseAmount", "BM_FromChars", 0.75},
+        {"BM_ParseAmount", "BM_Strtod", 0},
+        {"BM_FormatAmount", "BM_ToCharsFixed2", 1.0},
+        {"BM_FormatAmount", "BM_Snprintf", 0},
+        {"BM_FormatAmountGrouped", "BM_ToCharsFixed2", 1.3},
+        {"BM_Calculate200Rows", "BM_Convert200AndFormat800", 1.5},
+    };
+    std::printf("\n%-24s %-27s %7s %6s\n", "subject", "baseline (same run)", "ratio", "goal");
+    bool allMet = true;
+    for (const Ratio& r : ratios) {
+        const auto subject = reporter.times.find(r.subject);
+        const auto baseline = reporter.times.find(r.baseline);
+        if (subject == reporter.times.end() || baseline == reporter.times.end()) continue;
+        const double ratio = subject->second / baseline->second;
+        const bool met = r.goal == 0 || ratio <= r.goal;
+        allMet = allMet && met;
+        if (r.goal == 0) {
+            std::printf("%-24s %-27s %6.2fx %6s\n", r.subject, r.baseline, ratio, "-");
+        } else {
+            std::printf("%-24s %-27s %6.2fx %5.2fx %s\n", r.subject, r.baseline, ratio, r.goal,
+                        met ? "met" : "MISSED");
+        }
+    }
+    if (!allMet) std::printf("\nSome goals were missed; see the ratios above.\n");
+    return 0;
+}
