@@ -1,9 +1,10 @@
 // The window-system operations Stipendo is written against, under their classic names and
 // meanings. The program above platform/ sees only these declarations; the Qt implementation
-// (and, for engine tests, an in-memory stand-in) supplies the definitions.
+// beside this file (and, for engine tests, an in-memory stand-in) supplies the definitions.
 //
-// Handles are opaque pointers and message parameters are pointer-sized, so the layer is
-// 64-bit clean. Names stay global on purpose: they are the vocabulary of the dialog code.
+// Handles are opaque and message parameters pointer-sized, so the layer is 64-bit clean. Where a
+// classic message packed a handle into 16 bits, the packing is noted at the constant. Names stay
+// global on purpose: they are the vocabulary of the dialog code.
 #pragma once
 
 #include <cstdint>
@@ -28,9 +29,19 @@ inline constexpr BOOL FALSE = 0;
 struct HWND__;
 struct HINSTANCE__;
 struct HCURSOR__;
+struct HICON__;
+struct HMENU__;
+struct HFONT__;
+struct HBRUSH__;
+struct HGDIOBJ__;
 using HWND = HWND__*;
 using HINSTANCE = HINSTANCE__*;
 using HCURSOR = HCURSOR__*;
+using HICON = HICON__*;
+using HMENU = HMENU__*;
+using HFONT = HFONT__*;
+using HBRUSH = HBRUSH__*;
+using HGDIOBJ = HGDIOBJ__*;
 
 // A resource named by number instead of by text, as the classic MAKEINTRESOURCE does.
 inline LPCSTR MAKEINTRESOURCE(WORD id) {
@@ -44,8 +55,180 @@ inline constexpr WORD LOWORD(std::uintptr_t value) { return static_cast<WORD>(va
 inline constexpr WORD HIWORD(std::uintptr_t value) {
     return static_cast<WORD>((value >> 16) & 0xFFFF);
 }
+inline constexpr BYTE LOBYTE(WORD value) { return static_cast<BYTE>(value & 0xFF); }
+inline constexpr BYTE HIBYTE(WORD value) { return static_cast<BYTE>(value >> 8); }
+inline constexpr LPARAM MAKELPARAM(WORD low, WORD high) {
+    return static_cast<LPARAM>(static_cast<DWORD>(low) | (static_cast<DWORD>(high) << 16));
+}
+
+struct RECT {
+    int left;
+    int top;
+    int right;
+    int bottom;
+};
+
+struct POINT {
+    int x;
+    int y;
+};
+
+// Procedures the platform calls. A dialog procedure answers TRUE when it handled a message,
+// FALSE to leave it to the dialog manager; for WM_CTLCOLOR it answers a brush.
+using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
+using DLGPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
+using TIMERPROC = void (*)(HWND, UINT, UINT, DWORD);
+
+// ---- Kernel ----------------------------------------------------------------------------------
+
+// Major version in the low byte of the low word, minor in its high byte: 3.10 is 0x0A03.
+DWORD GetVersion();
+
+// Binding a procedure to the program's data. Procedures are called directly here, so the
+// binding is the procedure itself and releasing it does nothing.
+template <typename Procedure>
+Procedure MakeProcInstance(Procedure procedure, HINSTANCE /*instance*/) {
+    return procedure;
+}
+template <typename Procedure>
+void FreeProcInstance(Procedure /*procedure*/) {}
+
+// ---- Window messages ---------------------------------------------------------------------
+
+inline constexpr UINT WM_DESTROY = 0x0002;
+inline constexpr UINT WM_SETTEXT = 0x000C;
+inline constexpr UINT WM_GETTEXT = 0x000D;
+inline constexpr UINT WM_GETTEXTLENGTH = 0x000E;
+inline constexpr UINT WM_PAINT = 0x000F;
+inline constexpr UINT WM_CLOSE = 0x0010;
+inline constexpr UINT WM_SYSCOLORCHANGE = 0x0015;
+// wParam: the control's window handle (or the dialog's); lParam: one of the CTLCOLOR_ kinds.
+inline constexpr UINT WM_CTLCOLOR = 0x0019;
+inline constexpr UINT WM_SETFONT = 0x0030;  // wParam: the font; lParam: redraw now when nonzero
+inline constexpr UINT WM_GETFONT = 0x0031;
+inline constexpr UINT WM_KEYDOWN = 0x0100;
+inline constexpr UINT WM_CHAR = 0x0102;
+// lParam: the creation value of CreateDialogParam.
+inline constexpr UINT WM_INITDIALOG = 0x0110;
+// wParam: the control or command id; the high word of lParam: the control's notification code.
+inline constexpr UINT WM_COMMAND = 0x0111;
+// wParam: the system command (SC_ or an id appended to the system menu).
+inline constexpr UINT WM_SYSCOMMAND = 0x0112;
+// wParam: the timer id.
+inline constexpr UINT WM_TIMER = 0x0113;
+inline constexpr UINT WM_USER = 0x0400;
+
+inline constexpr UINT CTLCOLOR_MSGBOX = 0;
+inline constexpr UINT CTLCOLOR_EDIT = 1;
+inline constexpr UINT CTLCOLOR_LISTBOX = 2;
+inline constexpr UINT CTLCOLOR_BTN = 3;
+inline constexpr UINT CTLCOLOR_DLG = 4;
+inline constexpr UINT CTLCOLOR_SCROLLBAR = 5;
+inline constexpr UINT CTLCOLOR_STATIC = 6;
+
+LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// ---- Window styles -------------------------------------------------------------------------
+
+inline constexpr DWORD WS_OVERLAPPED = 0x00000000;
+inline constexpr DWORD WS_POPUP = 0x80000000;
+inline constexpr DWORD WS_CHILD = 0x40000000;
+inline constexpr DWORD WS_VISIBLE = 0x10000000;
+inline constexpr DWORD WS_DISABLED = 0x08000000;
+inline constexpr DWORD WS_CAPTION = 0x00C00000;
+inline constexpr DWORD WS_BORDER = 0x00800000;
+inline constexpr DWORD WS_DLGFRAME = 0x00400000;
+inline constexpr DWORD WS_VSCROLL = 0x00200000;
+inline constexpr DWORD WS_HSCROLL = 0x00100000;
+inline constexpr DWORD WS_SYSMENU = 0x00080000;
+inline constexpr DWORD WS_THICKFRAME = 0x00040000;
+inline constexpr DWORD WS_GROUP = 0x00020000;
+inline constexpr DWORD WS_TABSTOP = 0x00010000;
+inline constexpr DWORD WS_MINIMIZEBOX = 0x00020000;  // on top-level windows
+inline constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;  // on top-level windows
+
+inline constexpr DWORD DS_SETFONT = 0x0040;
+inline constexpr DWORD DS_MODALFRAME = 0x0080;
+
+inline constexpr DWORD SS_LEFT = 0x0000;
+inline constexpr DWORD SS_CENTER = 0x0001;
+inline constexpr DWORD SS_RIGHT = 0x0002;
+inline constexpr DWORD SS_BLACKFRAME = 0x0007;
+inline constexpr DWORD SS_NOPREFIX = 0x0080;
+
+inline constexpr DWORD ES_LEFT = 0x0000;
+inline constexpr DWORD ES_UPPERCASE = 0x0008;
+inline constexpr DWORD ES_AUTOHSCROLL = 0x0080;
+
+inline constexpr DWORD BS_PUSHBUTTON = 0x0000;
+inline constexpr DWORD BS_DEFPUSHBUTTON = 0x0001;
+
+inline constexpr DWORD CBS_DROPDOWNLIST = 0x0003;
+inline constexpr DWORD CBS_SORT = 0x0100;
+inline constexpr DWORD CBS_HASSTRINGS = 0x0200;
+
+inline constexpr DWORD LBS_NOTIFY = 0x0001;
+inline constexpr DWORD LBS_SORT = 0x0002;
+inline constexpr DWORD LBS_HASSTRINGS = 0x0040;
+inline constexpr DWORD LBS_DISABLENOSCROLL = 0x1000;
+
+// ---- Window classes --------------------------------------------------------------------------
+
+inline constexpr UINT CS_VREDRAW = 0x0001;
+inline constexpr UINT CS_HREDRAW = 0x0002;
+inline constexpr int DLGWINDOWEXTRA = 30;
+
+struct WNDCLASS {
+    UINT style;
+    WNDPROC lpfnWndProc;
+    int cbClsExtra;
+    int cbWndExtra;
+    HINSTANCE hInstance;
+    HICON hIcon;
+    HCURSOR hCursor;
+    HBRUSH hbrBackground;
+    LPCSTR lpszMenuName;
+    LPCSTR lpszClassName;
+};
+
+BOOL RegisterClass(const WNDCLASS* windowClass);
+// The dialog manager's own window procedure: the procedure of a class that serves dialogs.
+LRESULT DefDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+HICON LoadIcon(HINSTANCE instance, LPCSTR name);
+
+inline constexpr int WHITE_BRUSH = 0;
+inline constexpr int LTGRAY_BRUSH = 1;
+inline constexpr int GRAY_BRUSH = 2;
+inline constexpr int BLACK_BRUSH = 4;
+HGDIOBJ GetStockObject(int object);
+
+// ---- Dialogs -------------------------------------------------------------------------------
+
+// Runs a modal dialog from a template; the owner (if any) is disabled until EndDialog.
+// Returns EndDialog's result, or -1 when the dialog cannot be made.
+LRESULT DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure);
+// Creates a modeless dialog, hidden unless its template says WS_VISIBLE; nullptr on failure.
+HWND CreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure,
+                       LPARAM initParam);
+inline HWND CreateDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure) {
+    return CreateDialogParam(instance, templateName, owner, procedure, 0);
+}
+BOOL EndDialog(HWND dialog, LRESULT result);
+// Destroys a window and every window it owns.
+BOOL DestroyWindow(HWND window);
 
 // ---- Dialog controls -----------------------------------------------------------------------
+
+inline constexpr UINT BN_CLICKED = 0;
+inline constexpr UINT CBN_SELCHANGE = 1;
+
+inline constexpr UINT CB_GETCOUNT = 0x0146;
+inline constexpr UINT CB_ADDSTRING = 0x0143;
+inline constexpr UINT CB_GETCURSEL = 0x0147;
+inline constexpr UINT CB_GETLBTEXT = 0x0148;
+inline constexpr UINT CB_SETCURSEL = 0x014E;
+inline constexpr LRESULT CB_ERR = -1;
 
 // List box messages and answers.
 inline constexpr UINT LB_ADDSTRING = 0x0180;
@@ -72,6 +255,71 @@ HWND GetDlgItem(HWND dialog, int id);
 // Moves the keyboard focus; returns the window that had it.
 HWND SetFocus(HWND window);
 
+// ---- Windows -------------------------------------------------------------------------------
+
+inline constexpr int SW_HIDE = 0;
+inline constexpr int SW_SHOWNORMAL = 1;
+inline constexpr int SW_SHOWMINIMIZED = 2;
+inline constexpr int SW_SHOW = 5;
+inline constexpr int SW_MINIMIZE = 6;
+inline constexpr int SW_RESTORE = 9;
+
+BOOL ShowWindow(HWND window, int command);
+BOOL SetWindowText(HWND window, LPCSTR text);
+BOOL EnableWindow(HWND window, BOOL enable);
+BOOL IsWindow(HWND window);
+BOOL IsWindowVisible(HWND window);
+HWND GetParent(HWND window);
+BOOL GetWindowRect(HWND window, RECT* rect);
+BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
+BOOL BringWindowToTop(HWND window);
+
+// The parent of a child window, or the owner of a top-level window (nullptr when none). The
+// value is pointer-sized so that it holds a handle.
+inline constexpr int GWW_HWNDPARENT = -8;
+std::uintptr_t GetWindowWord(HWND window, int index);
+
+inline const HWND HWND_TOPMOST = reinterpret_cast<HWND>(static_cast<std::intptr_t>(-1));
+inline constexpr UINT SWP_NOSIZE = 0x0001;
+inline constexpr UINT SWP_NOMOVE = 0x0002;
+BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
+
+// A top-level window of the class, whatever its title (title nullptr), in this or in another
+// running copy of the program; nullptr when there is none.
+HWND FindWindow(LPCSTR className, LPCSTR title);
+// Of a window and the pop-ups it owns, the one that was active last.
+HWND GetLastActivePopup(HWND window);
+
+inline constexpr int SM_CXSCREEN = 0;
+inline constexpr int SM_CYSCREEN = 1;
+int GetSystemMetrics(int index);
+
+// ---- System menu ---------------------------------------------------------------------------
+
+inline constexpr UINT SC_SIZE = 0xF000;
+inline constexpr UINT SC_MOVE = 0xF010;
+inline constexpr UINT SC_MINIMIZE = 0xF020;
+inline constexpr UINT SC_MAXIMIZE = 0xF030;
+inline constexpr UINT SC_CLOSE = 0xF060;
+inline constexpr UINT SC_RESTORE = 0xF120;
+
+inline constexpr UINT MF_STRING = 0x0000;
+inline constexpr UINT MF_BYCOMMAND = 0x0000;
+inline constexpr UINT MF_GRAYED = 0x0001;
+inline constexpr UINT MF_BYPOSITION = 0x0400;
+inline constexpr UINT MF_SEPARATOR = 0x0800;
+
+HMENU GetSystemMenu(HWND window, BOOL revert);
+BOOL DeleteMenu(HMENU menu, UINT item, UINT flags);
+BOOL ModifyMenu(HMENU menu, UINT item, UINT flags, UINT newId, LPCSTR text);
+BOOL AppendMenu(HMENU menu, UINT flags, UINT id, LPCSTR text);
+
+// ---- Timers --------------------------------------------------------------------------------
+
+// Sends WM_TIMER with the id to the window every `milliseconds` until KillTimer; 0 on failure.
+UINT SetTimer(HWND window, UINT id, UINT milliseconds, TIMERPROC procedure);
+BOOL KillTimer(HWND window, UINT id);
+
 // ---- Cursors -------------------------------------------------------------------------------
 
 inline const LPCSTR IDC_ARROW = MAKEINTRESOURCE(32512);
@@ -90,3 +338,76 @@ inline constexpr int IDCANCEL = 2;
 
 // A modal message box; returns the id of the button that closed it.
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+
+// ---- Strings -------------------------------------------------------------------------------
+
+// Copies string-table entry id into buffer (cut to size - 1 characters, zero-terminated);
+// returns the number of characters copied, 0 and nothing copied when there is no such entry.
+int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size);
+
+// ---- Fonts and drawing objects ---------------------------------------------------------------
+
+inline constexpr BYTE DEFAULT_PITCH = 0;
+inline constexpr BYTE FIXED_PITCH = 1;
+inline constexpr BYTE VARIABLE_PITCH = 2;
+inline constexpr BYTE FF_MODERN = 0x30;
+inline constexpr int FW_NORMAL = 400;
+inline constexpr int FW_BOLD = 700;
+inline constexpr int LF_FACESIZE = 32;
+
+// A font description; 50 bytes, as its 16-bit fields make it.
+struct LOGFONT {
+    std::int16_t lfHeight;  // negative: character height in pixels; positive: cell height
+    std::int16_t lfWidth;
+    std::int16_t lfEscapement;
+    std::int16_t lfOrientation;
+    std::int16_t lfWeight;
+    BYTE lfItalic;
+    BYTE lfUnderline;
+    BYTE lfStrikeOut;
+    BYTE lfCharSet;
+    BYTE lfOutPrecision;
+    BYTE lfClipPrecision;
+    BYTE lfQuality;
+    BYTE lfPitchAndFamily;
+    char lfFaceName[LF_FACESIZE];
+};
+static_assert(sizeof(LOGFONT) == 50);
+
+HFONT CreateFontIndirect(const LOGFONT* description);
+// Copies an object's description (LOGFONT for a font) into buffer; returns the bytes copied,
+// 0 on failure.
+int GetObject(HGDIOBJ object, int size, void* buffer);
+BOOL DeleteObject(HGDIOBJ object);
+
+template <typename Handle>
+HGDIOBJ AsObject(Handle handle) {
+    return reinterpret_cast<HGDIOBJ>(handle);
+}
+
+// ---- Help viewer ---------------------------------------------------------------------------
+
+inline constexpr UINT HELP_CONTEXT = 0x0001;
+inline constexpr UINT HELP_QUIT = 0x0002;
+inline constexpr UINT HELP_INDEX = 0x0003;
+
+// Opens the help file (looked up beside the program and in its installed data folder) at its
+// index, or tells the viewer the file is no longer needed (HELP_QUIT).
+BOOL WinHelp(HWND window, LPCSTR helpFile, UINT command, DWORD data);
+
+// ---- Three-dimensional look ------------------------------------------------------------------
+
+inline constexpr WORD CTL3D_ALL = 0xFFFF;
+
+BOOL Ctl3dRegister(HINSTANCE instance);
+BOOL Ctl3dAutoSubclass(HINSTANCE instance);
+BOOL Ctl3dUnregister(HINSTANCE instance);
+BOOL Ctl3dSubclassDlg(HWND dialog, WORD controls);
+// The brush for WM_CTLCOLOR (same parameters).
+HBRUSH Ctl3dCtlColorEx(UINT message, WPARAM wParam, LPARAM lParam);
+BOOL Ctl3dColorChange();
+
+// ---- The program's entry -------------------------------------------------------------------
+
+// Defined by the program; the platform calls it once and exits with its result.
+int WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand);

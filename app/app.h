@@ -1,0 +1,20 @@
+// Program-wide values that start-up holds for every part that loads a resource or creates a
+// dialog, and the names the program shares with the platform.
+#pragma once
+
+#include "platform/win16.h"
+
+namespace stipendo {
+
+extern HINSTANCE ApplicationInstance;
+extern int StartupShowCommand;
+
+// The main window's class, icon and template name (resource names ignore case).
+inline constexpr const char* kMainWindowClass = "Stipendo";
+inline constexpr const char* kHelpFile = "stipendo.hlp";
+
+inline constexpr const char* kOldWindowsMessage =
+    "This program requires Microsoft Windows v3.1\nor greater.  Please use the DOS version of\n"
+    "Stipendo or upgrade your system to Windows 3.1";
+
+}  // namespace stipendo

@@ -1,0 +1,160 @@
+#include "app/main_window.h"
+
+#include "app/app.h"
+#include "app/center_window.h"
+#include "engine/chart.h"
+#include "print/print_chart.h"
+#include "res/ids.h"
+#include "ui/about.h"
+#include "ui/splash.h"
+
+namespace stipendo {
+
+HFONT ListFont = nullptr;
+HWND SplashWindow = nullptr;
+
+namespace {
+
+DLGPROC SplashProcedure = nullptr;
+
+// The increment each wage type starts with, by position in the type list.
+constexpr const char* kDefaultIncrements[] = {"1.00", "10.00", "100.00", "1000.00"};
+
+void EditSystemMenu(HWND window) {
+    const HMENU menu = GetSystemMenu(window, FALSE);
+    DeleteMenu(menu, SC_SIZE, MF_BYCOMMAND);
+    DeleteMenu(menu, SC_MAXIMIZE, MF_BYCOMMAND);
+    ModifyMenu(menu, SC_CLOSE, MF_BYCOMMAND | MF_STRING, SC_CLOSE, "Close/&Exit\tAlt+F4");
+    AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenu(menu, MF_STRING, IDM_SYSTEM_CALCULATE, "&Calculate!");
+    AppendMenu(menu, MF_STRING, IDM_SYSTEM_PRINT, "&Print...");
+    AppendMenu(menu, MF_STRING, IDM_SYSTEM_HELP, "Stipendo &Help...");
+    AppendMenu(menu, MF_STRING, IDM_SYSTEM_ABOUT, "&About Stipendo...");
+}
+
+void InitializeMainWindow(HWND window) {
+    EditSystemMenu(window);
+    ListFont = CreateListFont(window);
+    for (UINT id = IDS_HOURLY; id <= IDS_YEARLY; ++id) {
+        SendDlgItemMessage(window, IDC_WAGE_TYPE, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(LoadTableString(id)));
+    }
+    SendDlgItemMessage(window, IDC_WAGE_TYPE, CB_SETCURSEL, 0, 0);
+    SetDlgItemText(window, IDC_INCREMENT, kDefaultIncrements[0]);
+    Ctl3dSubclassDlg(window, CTL3D_ALL);
+    CenterWindow(window, false);
+    SetWindowText(window, "Stipendo");
+
+    // The splash screen stands over the main window until timer 1 ends it; the timer runs
+    // before the splash screen exists.
+    SplashProcedure = MakeProcInstance(SPLASHDLGPROC, ApplicationInstance);
+    SetTimer(window, kSplashTimer, kSplashMilliseconds, nullptr);
+    SplashWindow = CreateDialogParam(ApplicationInstance, "SplashScreen", window, SplashProcedure, 0);
+
+    ShowWindow(window, StartupShowCommand);
+}
+
+void ChooseWageType(HWND window, LPARAM lParam) {
+    if (HIWORD(static_cast<std::uintptr_t>(lParam)) != CBN_SELCHANGE) return;
+    const LRESULT position = SendDlgItemMessage(window, IDC_WAGE_TYPE, CB_GETCURSEL, 0, 0);
+    if (position >= 0 && position < static_cast<LRESULT>(std::size(kDefaultIncrements))) {
+        SetDlgItemText(window, IDC_INCREMENT, kDefaultIncrements[position]);
+    }
+}
+
+void ShowAboutBox(HWND window) {
+    const DLGPROC procedure = MakeProcInstance(ABOUTDLGPROC, ApplicationInstance);
+    DialogBox(ApplicationInstance, MAKEINTRESOURCE(kAboutTemplate), window, procedure);
+    FreeProcInstance(procedure);
+}
+
+void EndSplashPhase(HWND window) {
+    DestroyWindow(SplashWindow);
+    FreeProcInstance(SplashProcedure);
+    SplashWindow = nullptr;
+    KillTimer(window, kSplashTimer);
+    SetFocus(window);
+}
+
+void CloseMainWindow(HWND window) {
+    WinHelp(window, kHelpFile, HELP_QUIT, 0);
+    if (ListFont) DeleteObject(AsObject(ListFont));
+    ListFont = nullptr;
+    EndDialog(window, 0);
+}
+
+}  // namespace
+
+LRESULT MAINDLGPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG:
+            InitializeMainWindow(window);
+            return TRUE;
+
+        case WM_COMMAND:
+            switch (static_cast<int>(wParam)) {
+                case IDC_WAGE_TYPE: ChooseWageType(window, lParam); break;
+                case IDM_ABOUT: ShowAboutBox(window); break;
+                case IDM_CALCULATE: CalculateChart(window); break;
+                case IDM_HELP: WinHelp(window, kHelpFile, HELP_INDEX, 0); break;
+                case IDM_EXIT: SendMessage(window, WM_CLOSE, 0, 0); break;
+                case IDM_PRINT: PrintChart(window); break;
+                default: break;  // Escape's IDCANCEL and control notifications do nothing
+            }
+            return TRUE;
+
+        case WM_SYSCOMMAND: {
+            int command = 0;
+            switch (wParam) {
+                case IDM_SYSTEM_ABOUT: command = IDM_ABOUT; break;
+                case IDM_SYSTEM_CALCULATE: command = IDM_CALCULATE; break;
+                case IDM_SYSTEM_HELP: command = IDM_HELP; break;
+                case IDM_SYSTEM_PRINT: command = IDM_PRINT; break;
+                default: return FALSE;  // restore, move, minimize, close: the default handling
+            }
+            SendMessage(window, WM_COMMAND, static_cast<WPARAM>(command), 0);
+            return TRUE;
+        }
+
+        case WM_TIMER:
+            EndSplashPhase(window);
+            return TRUE;
+
+        case WM_CLOSE:
+            CloseMainWindow(window);
+            return TRUE;
+
+        case WM_CTLCOLOR:
+            return reinterpret_cast<LRESULT>(Ctl3dCtlColorEx(message, wParam, lParam));
+
+        case WM_SYSCOLORCHANGE:
+            Ctl3dColorChange();
+            return TRUE;
+
+        default:
+            return FALSE;
+    }
+}
+
+const char* LoadTableString(UINT id) {
+    static char buffer[256];
+    buffer[0] = '\0';
+    LoadString(ApplicationInstance, id, buffer, sizeof buffer);
+    return buffer;
+}
+
+HFONT CreateListFont(HWND mainWindow) {
+    const auto dialogFont = reinterpret_cast<HFONT>(SendMessage(mainWindow, WM_GETFONT, 0, 0));
+    if (dialogFont == nullptr) return nullptr;
+    LOGFONT description;
+    if (GetObject(AsObject(dialogFont), sizeof description, &description) == 0) return nullptr;
+    // Fixed pitch, modern family; height, weight and face stay as read: the font mapper picks
+    // a fixed-pitch face at the dialog font's size.
+    description.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+    const HFONT font = CreateFontIndirect(&description);
+    if (font == nullptr) return nullptr;
+    SendDlgItemMessage(mainWindow, IDC_COLUMN_HEADER, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    SendDlgItemMessage(mainWindow, ChartList, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    return font;
+}
+
+}  // namespace stipendo

@@ -1,0 +1,70 @@
+// Start-up: the version test, one running copy, the window class, the 3D look, then the main
+// window until it closes.
+#include "app/app.h"
+#include "app/main_window.h"
+#include "engine/warning.h"
+
+namespace stipendo {
+
+HINSTANCE ApplicationInstance = nullptr;
+int StartupShowCommand = SW_SHOWNORMAL;
+
+namespace {
+
+bool IsWindowsTooOld() {
+    const WORD version = LOWORD(GetVersion());
+    const BYTE major = LOBYTE(version);
+    const BYTE minor = HIBYTE(version);
+    return major < 3 || (major == 3 && minor < 10);
+}
+
+// Brings a running copy's main window forward, with the pop-up it last had active above it.
+bool BringRunningCopyForward() {
+    const HWND running = FindWindow(kMainWindowClass, nullptr);
+    if (running == nullptr) return false;
+    const HWND popup = GetLastActivePopup(running);
+    BringWindowToTop(running);
+    ShowWindow(running, SW_SHOWNORMAL);
+    if (popup != running) BringWindowToTop(popup);
+    return true;
+}
+
+bool RegisterMainWindowClass(HINSTANCE instance) {
+    WNDCLASS windowClass{};
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = DefDlgProc;
+    windowClass.cbClsExtra = 0;
+    windowClass.cbWndExtra = DLGWINDOWEXTRA;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIcon(instance, kMainWindowClass);
+    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    windowClass.lpszMenuName = nullptr;
+    windowClass.lpszClassName = kMainWindowClass;
+    return RegisterClass(&windowClass) != FALSE;
+}
+
+}  // namespace
+}  // namespace stipendo
+
+int WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR /*commandLine*/, int showCommand) {
+    using namespace stipendo;
+    ApplicationInstance = instance;
+    StartupShowCommand = showCommand;
+
+    if (IsWindowsTooOld()) {
+        MessageBox(nullptr, kOldWindowsMessage, kProgramTitle, MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+    if (BringRunningCopyForward()) return 0;
+    if (previousInstance == nullptr && !RegisterMainWindowClass(instance)) return 0;
+
+    Ctl3dRegister(instance);
+    Ctl3dAutoSubclass(instance);
+
+    const DLGPROC procedure = MakeProcInstance(MAINDLGPROC, instance);
+    DialogBox(instance, kMainWindowClass, nullptr, procedure);
+    FreeProcInstance(procedure);
+    Ctl3dUnregister(instance);
+    return 0;
+}

@@ -1,0 +1,365 @@
+#include "platform/controls.h"
+
+#include <QAbstractItemDelegate>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QValidator>
+
+#include <cstring>
+
+#include "platform/dialog_manager.h"
+#include "platform/gdi_objects.h"
+#include "platform/handles.h"
+
+namespace stipendo::platform {
+namespace {
+
+const char* const kFontProperty = "stipendoFont";
+const char* const kTemplateRectProperty = "stipendoTemplateRect";
+
+// ---- Edit fields -----------------------------------------------------------------------------
+
+class EditControl;
+
+// Upper-cases what is typed (ES_UPPERCASE) and, without ES_AUTOHSCROLL, refuses text that would
+// not fit in the field's width.
+class EditValidator : public QValidator {
+public:
+    EditValidator(EditControl* edit, DWORD style);
+    State validate(QString& input, int& position) const override;
+
+private:
+    EditControl* edit_;
+    DWORD style_;
+};
+
+class EditControl : public QLineEdit {
+public:
+    EditControl(DWORD style, QWidget* parent) : QLineEdit(parent) {
+        setFrame((style & WS_BORDER) != 0);
+        setValidator(new EditValidator(this, style));
+    }
+
+    // Whether the text fits in the visible width of the field.
+    bool fits(const QString& text) const {
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+        const QMargins margins = textMargins();
+        constexpr int kLineEditMargin = 2;  // QLineEdit's own inner margin on each side
+        const int room = contents.width() - margins.left() - margins.right() - 2 * kLineEditMargin - 1;
+        return fontMetrics().horizontalAdvance(text) <= room;
+    }
+};
+
+EditValidator::EditValidator(EditControl* edit, DWORD style) : QValidator(edit), edit_(edit), style_(style) {}
+
+QValidator::State EditValidator::validate(QString& input, int& /*position*/) const {
+    if (style_ & ES_UPPERCASE) input = input.toUpper();
+    if (!(style_ & ES_AUTOHSCROLL) && !edit_->fits(input)) return Invalid;
+    return Acceptable;
+}
+
+// ---- List box --------------------------------------------------------------------------------
+
+// Rows exactly one font line high, text two pixels in from the left, as a classic list box
+// draws them, so a fixed-pitch chart lines up under a header label in the same font.
+class ListRowDelegate : public QAbstractItemDelegate {
+public:
+    using QAbstractItemDelegate::QAbstractItemDelegate;
+    static constexpr int kTextIndent = 2;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const bool selected = option.state & QStyle::State_Selected;
+        const QPalette& palette = option.palette;
+        if (selected) painter->fillRect(option.rect, palette.brush(QPalette::Highlight));
+        painter->setFont(option.font);
+        painter->setPen(palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        const QRect textRect = option.rect.adjusted(kTextIndent, 0, 0, 0);
+        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                          index.data(Qt::DisplayRole).toString());
+        if (option.state & QStyle::State_HasFocus) {
+            QStyleOptionFocusRect focus;
+            focus.rect = option.rect;
+            focus.palette = palette;
+            focus.state = option.state;
+            QApplication::style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter);
+        }
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QFontMetrics metrics(option.font);
+        return {metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()) + kTextIndent,
+                metrics.height()};
+    }
+};
+
+class ListControl : public QListWidget {
+public:
+    ListControl(DWORD style, QWidget* parent) : QListWidget(parent) {
+        setItemDelegate(new ListRowDelegate(this));
+        setSelectionMode(QAbstractItemView::SingleSelection);
+        setUniformItemSizes(true);
+        setSortingEnabled((style & LBS_SORT) != 0);
+        setFrameShape((style & WS_BORDER) ? QFrame::StyledPanel : QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        const bool alwaysScrollBar = (style & WS_VSCROLL) && (style & LBS_DISABLENOSCROLL);
+        setVerticalScrollBarPolicy(alwaysScrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+        // The scroll bar stays, but is disabled while every row fits.
+        connect(verticalScrollBar(), &QScrollBar::rangeChanged, this,
+                [this](int minimum, int maximum) { verticalScrollBar()->setEnabled(maximum > minimum); });
+        verticalScrollBar()->setEnabled(false);
+    }
+
+    int rowHeight() const { return fontMetrics().height(); }
+
+    // A list box shows only whole rows: its height shrinks to the nearest whole number of
+    // rows that fits the template height.
+    void applyIntegralHeight(int templateHeight) {
+        const int frame = 2 * frameWidth();
+        const int rows = std::max(1, (templateHeight - frame) / rowHeight());
+        resize(width(), rows * rowHeight() + frame);
+    }
+
+    bool changingProgrammatically = false;
+};
+
+// ---- Helpers -------------------------------------------------------------------------------
+
+Qt::Alignment StaticAlignment(DWORD style) {
+    switch (style & 0x0F) {
+        case SS_CENTER: return Qt::AlignHCenter | Qt::AlignTop;
+        case SS_RIGHT: return Qt::AlignRight | Qt::AlignTop;
+        default: return Qt::AlignLeft | Qt::AlignTop;
+    }
+}
+
+QString FromUtf8(LPARAM text) { return QString::fromUtf8(reinterpret_cast<const char*>(text)); }
+
+// Copies text into a caller's buffer (which the classic messages assume large enough).
+LRESULT CopyOut(const QString& text, LPARAM buffer) {
+    const QByteArray bytes = text.toUtf8();
+    std::memcpy(reinterpret_cast<char*>(buffer), bytes.constData(), static_cast<std::size_t>(bytes.size()) + 1);
+    return bytes.size();
+}
+
+LRESULT ListMessage(ListControl* list, UINT message, WPARAM wParam, LPARAM lParam) {
+    const int count = list->count();
+    const int index = static_cast<int>(static_cast<LRESULT>(wParam));
+    const bool valid = index >= 0 && index < count;
+    list->changingProgrammatically = true;
+    LRESULT answer = 0;
+    switch (message) {
+        case LB_ADDSTRING:
+            list->addItem(FromUtf8(lParam));
+            answer = list->count() - 1;
+            break;
+        case LB_DELETESTRING:
+            if (valid) delete list->takeItem(index);
+            answer = valid ? list->count() : LB_ERR;
+            break;
+        case LB_RESETCONTENT:
+            list->clear();
+            answer = LB_OKAY;
+            break;
+        case LB_SETCURSEL:
+            if (valid) {
+                list->setCurrentRow(index);
+                list->scrollToItem(list->item(index));
+            } else {
+                list->setCurrentRow(-1);
+            }
+            answer = valid ? index : LB_ERR;
+            break;
+        case LB_GETCURSEL:
+            answer = list->currentRow() >= 0 && list->currentItem()->isSelected() ? list->currentRow() : LB_ERR;
+            break;
+        case LB_GETCOUNT:
+            answer = count;
+            break;
+        case LB_GETTEXTLEN:
+            answer = valid ? list->item(index)->text().toUtf8().size() : LB_ERR;
+            break;
+        case LB_GETTEXT:
+            answer = valid ? CopyOut(list->item(index)->text(), lParam) : LB_ERR;
+            break;
+        default:
+            break;
+    }
+    list->changingProgrammatically = false;
+    return answer;
+}
+
+LRESULT ComboMessage(QComboBox* combo, UINT message, WPARAM wParam, LPARAM lParam) {
+    const int index = static_cast<int>(static_cast<LRESULT>(wParam));
+    const bool valid = index >= 0 && index < combo->count();
+    // Changes made by messages are not the user's: no CBN_SELCHANGE for them.
+    const QSignalBlocker blocker(combo);
+    switch (message) {
+        case CB_ADDSTRING:
+            combo->addItem(FromUtf8(lParam));
+            if (combo->count() == 1) combo->setCurrentIndex(-1);  // nothing selected yet
+            return combo->count() - 1;
+        case CB_SETCURSEL:
+            combo->setCurrentIndex(valid ? index : -1);
+            return valid ? index : CB_ERR;
+        case CB_GETCURSEL:
+            return combo->currentIndex() >= 0 ? combo->currentIndex() : CB_ERR;
+        case CB_GETCOUNT:
+            return combo->count();
+        case CB_GETLBTEXT:
+            return valid ? CopyOut(combo->itemText(index), lParam) : CB_ERR;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+QWidget* CreateControlWidget(DialogWindow* dialog, const ControlTemplate& control) {
+    const DWORD style = control.style;
+    const int id = control.id;
+    const QString text = QString::fromStdString(control.text);
+    QWidget* widget = nullptr;
+    if (control.className == "STATIC") {
+        if ((style & 0x0F) == SS_BLACKFRAME) {
+            auto* frame = new QFrame(dialog);
+            frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+            frame->setLineWidth(1);
+            QPalette palette = frame->palette();
+            palette.setColor(QPalette::WindowText, Qt::black);
+            frame->setPalette(palette);
+            widget = frame;
+        } else {
+            auto* label = new QLabel(dialog);
+            label->setTextFormat(Qt::PlainText);
+            label->setAlignment(StaticAlignment(style));
+            label->setWordWrap(false);
+            label->setText(text);
+            widget = label;
+        }
+    } else if (control.className == "EDIT") {
+        auto* edit = new EditControl(style, dialog);
+        edit->setText(text);
+        QObject::connect(edit, &QLineEdit::textEdited, dialog, [dialog, id] { dialog->notify(id, 0x0300); });
+        widget = edit;
+    } else if (control.className == "BUTTON") {
+        auto* button = new QPushButton(text, dialog);
+        button->setAutoDefault(true);
+        button->setDefault((style & 0x0F) == BS_DEFPUSHBUTTON);
+        QObject::connect(button, &QPushButton::clicked, dialog, [dialog, id] { dialog->notify(id, BN_CLICKED); });
+        widget = button;
+    } else if (control.className == "COMBOBOX") {
+        auto* combo = new QComboBox(dialog);
+        combo->setEditable(false);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        QObject::connect(combo, &QComboBox::currentIndexChanged, dialog,
+                         [dialog, id] { dialog->notify(id, CBN_SELCHANGE); });
+        widget = combo;
+    } else if (control.className == "LISTBOX") {
+        auto* list = new ListControl(style, dialog);
+        if (style & LBS_NOTIFY) {
+            QObject::connect(list, &QListWidget::itemSelectionChanged, dialog, [dialog, list, id] {
+                if (!list->changingProgrammatically) dialog->notify(id, 1);  // LBN_SELCHANGE
+            });
+            QObject::connect(list, &QListWidget::itemDoubleClicked, dialog,
+                             [dialog, id] { dialog->notify(id, 2); });  // LBN_DBLCLK
+        }
+        widget = list;
+    } else {
+        return nullptr;
+    }
+    const bool tabStop = (style & WS_TABSTOP) != 0;
+    if (control.className == "STATIC") {
+        widget->setFocusPolicy(Qt::NoFocus);
+    } else {
+        widget->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+    if (style & WS_DISABLED) widget->setEnabled(false);
+    widget->setVisible((style & WS_VISIBLE) != 0);
+    return widget;
+}
+
+void PlaceControl(QWidget* widget, const QRect& templateRect) {
+    widget->setProperty(kTemplateRectProperty, templateRect);
+    widget->setGeometry(templateRect);
+    if (auto* list = dynamic_cast<ListControl*>(widget)) {
+        list->applyIntegralHeight(templateRect.height());
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        // The template height includes the dropped-down list; closed, the box is as high as
+        // its font needs.
+        combo->resize(templateRect.width(), std::min(templateRect.height(), combo->sizeHint().height()));
+    }
+}
+
+LRESULT ControlMessage(QWidget* widget, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_SETTEXT:
+            SetControlText(widget, FromUtf8(lParam).toStdString());
+            return TRUE;
+        case WM_GETTEXTLENGTH:
+            return static_cast<LRESULT>(ControlText(widget).size());
+        case WM_SETFONT: {
+            const auto font = reinterpret_cast<HFONT>(wParam);
+            if (const FontObject* object = FindFont(font)) {
+                widget->setProperty(kFontProperty, QVariant::fromValue(SerialOf(font)));
+                widget->setFont(object->font);
+                if (auto* list = dynamic_cast<ListControl*>(widget)) {
+                    list->applyIntegralHeight(widget->property(kTemplateRectProperty).toRect().height());
+                }
+                if (lParam != 0) widget->update();
+            }
+            return 0;
+        }
+        case WM_GETFONT:
+            return static_cast<LRESULT>(widget->property(kFontProperty).value<std::uintptr_t>());
+        default:
+            break;
+    }
+    if (auto* list = dynamic_cast<ListControl*>(widget)) return ListMessage(list, message, wParam, lParam);
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) return ComboMessage(combo, message, wParam, lParam);
+    return 0;
+}
+
+std::string ControlText(const QWidget* widget) {
+    QString text;
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        text = label->text();
+    } else if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) {
+        text = edit->text();
+    } else if (const auto* button = qobject_cast<const QPushButton*>(widget)) {
+        text = button->text();
+    } else if (const auto* combo = qobject_cast<const QComboBox*>(widget)) {
+        text = combo->currentIndex() >= 0 ? combo->currentText() : QString();
+    }
+    return text.toStdString();
+}
+
+void SetControlText(QWidget* widget, const std::string& text) {
+    const QString value = QString::fromStdString(text);
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        label->setText(value);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        edit->setText(value);
+        edit->setCursorPosition(0);
+    } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        button->setText(value);
+    }
+}
+
+UINT ControlColorKind(const QWidget* widget) {
+    if (qobject_cast<const QLineEdit*>(widget)) return CTLCOLOR_EDIT;
+    if (qobject_cast<const QListWidget*>(widget) || qobject_cast<const QComboBox*>(widget)) return CTLCOLOR_LISTBOX;
+    if (qobject_cast<const QPushButton*>(widget)) return CTLCOLOR_BTN;
+    return CTLCOLOR_STATIC;
+}
+
+}  // namespace stipendo::platform

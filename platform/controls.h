@@ -1,0 +1,34 @@
+// The standard controls of a dialog (static text and frames, edit fields, push buttons, the
+// drop-down list and the list box) as Qt widgets, and the control messages they answer.
+#pragma once
+
+#include <QWidget>
+
+#include <string>
+
+#include "platform/resource_script.h"
+#include "platform/win16.h"
+
+namespace stipendo::platform {
+
+class DialogWindow;
+
+// Makes the widget for a template control (not yet placed). Its notifications go to the
+// dialog as WM_COMMAND.
+QWidget* CreateControlWidget(DialogWindow* dialog, const ControlTemplate& control);
+
+// Places a control at its template rectangle (pixels); a list box keeps a whole number of rows,
+// a drop-down list its closed height.
+void PlaceControl(QWidget* widget, const QRect& templateRect);
+
+// A control's answer to a message sent to it.
+LRESULT ControlMessage(QWidget* widget, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The control text as UTF-8, and replacing it.
+std::string ControlText(const QWidget* widget);
+void SetControlText(QWidget* widget, const std::string& text);
+
+// Which WM_CTLCOLOR kind a control asks for.
+UINT ControlColorKind(const QWidget* widget);
+
+}  // namespace stipendo::platform

@@ -1,0 +1,428 @@
+#include "platform/dialog_manager.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+
+#include "platform/controls.h"
+#include "platform/gdi_objects.h"
+#include "platform/handles.h"
+#include "platform/platform_internal.h"
+#include "platform/resources.h"
+#include "platform/system_menu.h"
+
+namespace stipendo::platform {
+namespace {
+
+Qt::WindowFlags WindowFlagsFor(DWORD style, bool owned) {
+    // An overlapped window without owner is an application window of its own (task bar entry);
+    // pop-ups and owned windows are dialogs over their owner.
+    Qt::WindowFlags flags = (!(style & WS_POPUP) && !owned) ? Qt::Window : Qt::Dialog;
+    flags |= Qt::CustomizeWindowHint;
+    if ((style & WS_CAPTION) == WS_CAPTION) {
+        flags |= Qt::WindowTitleHint;
+    } else {
+        flags |= Qt::FramelessWindowHint;
+    }
+    if (style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if ((style & WS_MINIMIZEBOX) && (style & WS_CAPTION) == WS_CAPTION) flags |= Qt::WindowMinimizeButtonHint;
+    return flags;
+}
+
+// A dialog without a FONT line uses the system font, which is bold.
+LOGFONT SystemFontDescription() {
+    const QFont font = QApplication::font();
+    const int points = font.pointSize() > 0 ? font.pointSize() : 10;
+    return DialogFontDescription(font.family().toStdString(), points);
+}
+
+bool IsInputEvent(QEvent::Type type) {
+    switch (type) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+DialogWindow::DialogWindow(const DialogTemplate& dialogTemplate, HWND owner, DLGPROC procedure,
+                           QWidget* ownerWidget)
+    : QDialog(ownerWidget, WindowFlagsFor(dialogTemplate.style, ownerWidget != nullptr)),
+      owner_(owner),
+      procedure_(procedure),
+      style_(dialogTemplate.style),
+      className_(QString::fromStdString(dialogTemplate.className)) {
+    setModal(false);
+    setSizeGripEnabled(false);
+    setWindowTitle(QString::fromStdString(dialogTemplate.caption));
+
+    const LOGFONT description = (style_ & DS_SETFONT) && dialogTemplate.fontPointSize > 0
+                                    ? DialogFontDescription(dialogTemplate.fontFace, dialogTemplate.fontPointSize)
+                                    : SystemFontDescription();
+    font_ = CreateFontIndirect(&description);
+    setDialogFont(font_);
+
+    const bool drawsOwnFrame = (style_ & WS_CAPTION) != WS_CAPTION && (style_ & (WS_DLGFRAME | DS_MODALFRAME));
+    frameWidth_ = drawsOwnFrame ? 3 : 0;
+
+    handle_ = RegisterWindow(this, this, 0, owner);
+    buildControls(dialogTemplate);
+    setFixedSize(unitsToPixelsX(dialogTemplate.width) + 2 * frameWidth_,
+                 unitsToPixelsY(dialogTemplate.height) + 2 * frameWidth_);
+
+    // The template position is relative to the owner's client area, or to the screen.
+    QPoint origin;
+    if (ownerWidget) origin = ownerWidget->mapToGlobal(QPoint(0, 0));
+    move(origin + QPoint(unitsToPixelsX(dialogTemplate.x), unitsToPixelsY(dialogTemplate.y)));
+
+    if (const HICON icon = ClassIcon(className_.toStdString())) {
+        if (const IconObject* object = FindObjectOf<IconObject>(AsObject(icon))) setWindowIcon(object->icon);
+    }
+    installEventFilter(this);
+}
+
+DialogWindow::~DialogWindow() {
+    UnregisterWindow(handle_);
+    DeleteObject(AsObject(font_));
+}
+
+void DialogWindow::setDialogFont(HFONT font) {
+    if (const FontObject* object = FindFont(font)) {
+        setFont(object->font);
+        const QFontMetrics metrics(object->font);
+        // The average width of the alphabet, rounded as the classic dialog manager rounds it.
+        const int alphabet = metrics.horizontalAdvance(
+            QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+        baseUnitX_ = (alphabet / 26 + 1) / 2;
+        baseUnitY_ = metrics.height();
+    }
+    font_ = font;
+}
+
+int DialogWindow::unitsToPixelsX(int units) const { return (units * baseUnitX_ + 2) / 4; }
+int DialogWindow::unitsToPixelsY(int units) const { return (units * baseUnitY_ + 4) / 8; }
+
+void DialogWindow::buildControls(const DialogTemplate& dialogTemplate) {
+    QWidget* previousFocusable = nullptr;
+    QLabel* pendingMnemonic = nullptr;  // a label whose mnemonic names the next control
+    for (const ControlTemplate& control : dialogTemplate.controls) {
+        QWidget* widget = CreateControlWidget(this, control);
+        if (widget == nullptr) continue;
+        controls_.emplace_back(control.id, widget);
+        RegisterWindow(widget, this, control.id, handle_);
+        widget->setFont(QWidget::font());
+        ControlMessage(widget, WM_SETFONT, reinterpret_cast<WPARAM>(font_), 0);
+        PlaceControl(widget, QRect(unitsToPixelsX(control.x) + frameWidth_, unitsToPixelsY(control.y) + frameWidth_,
+                                   unitsToPixelsX(control.width), unitsToPixelsY(control.height)));
+        widget->installEventFilter(this);
+        if (auto* scrollArea = qobject_cast<QAbstractScrollArea*>(widget)) scrollArea->viewport()->installEventFilter(this);
+
+        if (pendingMnemonic && widget->focusPolicy() != Qt::NoFocus) {
+            pendingMnemonic->setBuddy(widget);
+            pendingMnemonic = nullptr;
+        }
+        auto* label = qobject_cast<QLabel*>(widget);
+        if (label && !(control.style & SS_NOPREFIX) && control.text.find('&') != std::string::npos) {
+            pendingMnemonic = label;
+        }
+        if (widget->focusPolicy() == Qt::StrongFocus) {
+            if (previousFocusable) QWidget::setTabOrder(previousFocusable, widget);
+            previousFocusable = widget;
+        }
+    }
+    // A mnemonic with no control after it has nothing to move to: show the text plainly.
+    if (pendingMnemonic) pendingMnemonic->setText(pendingMnemonic->text().remove(QLatin1Char('&')));
+}
+
+QWidget* DialogWindow::control(int id) const {
+    for (const auto& [controlId, widget] : controls_) {
+        if (controlId == id) return widget;
+    }
+    return nullptr;
+}
+
+HWND DialogWindow::controlHandle(int id) const { return HandleOfWidget(control(id)); }
+
+LRESULT DialogWindow::send(UINT message, WPARAM wParam, LPARAM lParam) {
+    const QPointer<DialogWindow> alive(this);
+    const LRESULT answer = procedure_ ? procedure_(handle_, message, wParam, lParam) : FALSE;
+    if (!alive || FindWindowRecord(handle_) == nullptr) return answer;
+    if (message == WM_CTLCOLOR || message == WM_INITDIALOG || answer != FALSE) return answer;
+    return defaultMessage(message, wParam, lParam);
+}
+
+LRESULT DialogWindow::defaultMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CLOSE:
+            // A dialog closes through its procedure: the window system's close is its Cancel.
+            send(WM_COMMAND, IDCANCEL, 0);
+            return 0;
+        case WM_SYSCOMMAND:
+            switch (wParam & 0xFFF0) {
+                case SC_CLOSE:
+                    send(WM_CLOSE, 0, 0);
+                    break;
+                case SC_MINIMIZE:
+                    showMinimized();
+                    break;
+                case SC_RESTORE:
+                    showNormal();
+                    break;
+                case SC_MOVE:
+                    if (windowHandle()) windowHandle()->startSystemMove();
+                    break;
+                default:
+                    break;
+            }
+            return 0;
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(font_);
+        case WM_SETFONT:
+            setDialogFont(reinterpret_cast<HFONT>(wParam));
+            return 0;
+        case WM_SETTEXT:
+            setWindowTitle(QString::fromUtf8(reinterpret_cast<const char*>(lParam)));
+            return TRUE;
+        default:
+            return 0;
+    }
+}
+
+void DialogWindow::notify(int id, UINT code) {
+    if (!inputEnabled_) return;
+    send(WM_COMMAND, static_cast<WPARAM>(id), MAKELPARAM(0, static_cast<WORD>(code)));
+}
+
+void DialogWindow::focusFirstTabStop() {
+    for (const auto& [id, widget] : controls_) {
+        if (widget->focusPolicy() == Qt::StrongFocus && widget->isEnabled() && !widget->isHidden()) {
+            widget->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+void DialogWindow::applyControlColors() {
+    const auto brushColor = [this](HWND target, UINT kind) -> std::optional<QColor> {
+        const LRESULT brush = send(WM_CTLCOLOR, reinterpret_cast<WPARAM>(target), static_cast<LPARAM>(kind));
+        if (const BrushObject* object = FindObjectOf<BrushObject>(reinterpret_cast<HGDIOBJ>(brush))) {
+            return object->color;
+        }
+        return std::nullopt;
+    };
+    if (const auto color = brushColor(handle_, CTLCOLOR_DLG)) {
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Window, *color);
+        setPalette(palette);
+    }
+    for (const auto& [id, widget] : controls_) {
+        const UINT kind = ControlColorKind(widget);
+        const auto color = brushColor(HandleOfWidget(widget), kind);
+        if (!color) continue;
+        QPalette palette = widget->palette();
+        switch (kind) {
+            case CTLCOLOR_EDIT:
+            case CTLCOLOR_LISTBOX:
+                palette.setColor(QPalette::Base, *color);
+                break;
+            case CTLCOLOR_BTN:
+                palette.setColor(QPalette::Button, *color);
+                break;
+            default:
+                palette.setColor(QPalette::Window, *color);
+                break;
+        }
+        widget->setPalette(palette);
+    }
+}
+
+void DialogWindow::runModal() {
+    if (ended_) return;
+    QEventLoop loop;
+    loop_ = &loop;
+    loop.exec();
+    loop_ = nullptr;
+}
+
+void DialogWindow::endModal(LRESULT result) {
+    ended_ = true;
+    result_ = result;
+    closing_ = true;
+    hide();
+    if (loop_) loop_->quit();
+}
+
+SystemMenu* DialogWindow::systemMenu(bool create) {
+    if (!systemMenu_ && create && hasSystemMenu()) systemMenu_ = std::make_unique<SystemMenu>();
+    return systemMenu_.get();
+}
+
+void DialogWindow::resetSystemMenu() {
+    if (systemMenu_) systemMenu_->reset();
+}
+
+bool DialogWindow::hasSystemMenu() const { return (style_ & WS_SYSMENU) != 0; }
+
+void DialogWindow::showSystemMenu(const QPoint& globalPosition) {
+    SystemMenu* menu = systemMenu(true);
+    if (menu == nullptr) return;
+    QMenu* shown = menu->buildMenu(this, isMinimized());
+    shown->setObjectName(QStringLiteral("systemMenu"));
+    const QPointer<DialogWindow> alive(this);
+    QAction* chosen = shown->exec(globalPosition);
+    const UINT id = chosen ? chosen->data().toUInt() : 0;
+    delete shown;
+    if (alive && id != 0) send(WM_SYSCOMMAND, id, 0);
+}
+
+QPushButton* DialogWindow::defaultButton() const {
+    for (const auto& [id, widget] : controls_) {
+        auto* button = qobject_cast<QPushButton*>(widget);
+        if (button && button->isDefault()) return button;
+    }
+    return nullptr;
+}
+
+bool DialogWindow::handleDialogKey(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const int key = event->key();
+    if (key == Qt::Key_Space && modifiers == Qt::AltModifier) {
+        if (hasSystemMenu()) showSystemMenu(mapToGlobal(QPoint(0, 0)));
+        return true;
+    }
+    if (key == Qt::Key_F4 && modifiers == Qt::AltModifier) {
+        if (hasSystemMenu()) send(WM_SYSCOMMAND, SC_CLOSE, 0);
+        return true;
+    }
+    if (modifiers != Qt::NoModifier) return false;
+    if (key == Qt::Key_Escape) {
+        send(WM_COMMAND, IDCANCEL, 0);
+        return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // Enter presses the focused push button, else the default one; without a default
+        // button it is the OK command.
+        auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        if (focused && focused->window() == this) {
+            focused->click();
+        } else if (QPushButton* button = defaultButton(); button && button->isEnabled()) {
+            button->click();
+        } else {
+            send(WM_COMMAND, IDOK, 0);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (!inputEnabled_ && IsInputEvent(event->type())) return true;
+    if (event->type() == QEvent::KeyPress) {
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        if (auto* combo = qobject_cast<QComboBox*>(watched); combo && combo->view()->isVisible()) return false;
+        return handleDialogKey(keyEvent);
+    }
+    if (event->type() == QEvent::ContextMenu && qobject_cast<QLabel*>(watched)) {
+        // Static text is part of the background.
+        if (hasSystemMenu()) showSystemMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void DialogWindow::keyPressEvent(QKeyEvent* event) {
+    if (!handleDialogKey(event)) QDialog::keyPressEvent(event);
+}
+
+void DialogWindow::closeEvent(QCloseEvent* event) {
+    if (closing_) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    if (inputEnabled_ && hasSystemMenu()) send(WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+void DialogWindow::contextMenuEvent(QContextMenuEvent* event) {
+    if (hasSystemMenu()) showSystemMenu(event->globalPos());
+}
+
+void DialogWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ThemeChange) {
+        // The system colours changed: the procedure hears of it, and controls are repainted
+        // with the brushes it answers now.
+        send(WM_SYSCOLORCHANGE, 0, 0);
+        applyControlColors();
+    }
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && owner_) {
+        if (DialogWindow* ownerDialog = FindDialog(owner_)) ownerDialog->setLastActivePopup(handle_);
+    }
+    QDialog::changeEvent(event);
+}
+
+void DialogWindow::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    if (frameWidth_ > 0) {
+        // The dialog frame of a captionless pop-up: a raised three-pixel border.
+        QPainter painter(this);
+        const QRect outer = rect();
+        painter.setPen(palette().color(QPalette::Light));
+        painter.drawLine(outer.topLeft(), outer.topRight());
+        painter.drawLine(outer.topLeft(), outer.bottomLeft());
+        painter.setPen(palette().color(QPalette::Shadow));
+        painter.drawLine(outer.bottomLeft(), outer.bottomRight());
+        painter.drawLine(outer.topRight(), outer.bottomRight());
+        painter.setPen(palette().color(QPalette::Dark));
+        painter.drawRect(outer.adjusted(1, 1, -2, -2));
+        painter.setPen(palette().color(QPalette::Button));
+        painter.drawRect(outer.adjusted(2, 2, -3, -3));
+    }
+}
+
+DialogWindow* FindDialog(HWND window) {
+    WindowRecord* record = FindWindowRecord(window);
+    return record && record->isDialog() ? record->dialog : nullptr;
+}
+
+HWND CreateDialogFromTemplate(LPCSTR templateName, HWND owner, DLGPROC procedure, LPARAM initParam) {
+    const std::string name = IS_INTRESOURCE(templateName)
+                                 ? std::to_string(reinterpret_cast<std::uintptr_t>(templateName))
+                                 : std::string(templateName ? templateName : "");
+    const DialogTemplate* dialogTemplate = ProgramResources().findDialog(name);
+    if (dialogTemplate == nullptr) return nullptr;
+
+    QWidget* ownerWidget = nullptr;
+    if (WindowRecord* ownerRecord = FindWindowRecord(owner)) ownerWidget = ownerRecord->widget->window();
+    auto* dialog = new DialogWindow(*dialogTemplate, ownerWidget ? owner : nullptr, procedure, ownerWidget);
+    const HWND handle = dialog->handle();
+    const QPointer<DialogWindow> alive(dialog);
+
+    const LRESULT focusDefault = dialog->send(WM_INITDIALOG, 0, initParam);
+    if (!alive || FindWindowRecord(handle) == nullptr) return nullptr;
+    dialog->applyControlColors();
+    if (focusDefault) dialog->focusFirstTabStop();
+    if ((dialogTemplate->style & WS_VISIBLE) && !dialog->ended()) dialog->show();
+    return handle;
+}
+
+}  // namespace stipendo::platform

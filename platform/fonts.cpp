@@ -1,0 +1,126 @@
+// Fonts, brushes and the object table: CreateFontIndirect, GetObject, DeleteObject,
+// GetStockObject.
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cstring>
+#include <map>
+
+#include "platform/gdi_objects.h"
+#include "platform/handles.h"
+
+namespace stipendo::platform {
+namespace {
+
+std::map<std::uintptr_t, GdiObject>& Objects() {
+    static std::map<std::uintptr_t, GdiObject> objects;
+    return objects;
+}
+
+// Stock objects live for the whole run and are never deleted.
+std::map<int, HGDIOBJ>& StockObjects() {
+    static std::map<int, HGDIOBJ> stock;
+    return stock;
+}
+
+bool IsFixedPitchRequest(const LOGFONT& description) {
+    return (description.lfPitchAndFamily & 0x03) == FIXED_PITCH ||
+           (description.lfPitchAndFamily & 0xF0) == FF_MODERN;
+}
+
+}  // namespace
+
+HGDIOBJ AddObject(GdiObject object) {
+    const std::uintptr_t serial = NextSerial();
+    Objects().emplace(serial, std::move(object));
+    return MakeHandle<HGDIOBJ>(serial);
+}
+
+GdiObject* FindObject(HGDIOBJ handle) {
+    const auto it = Objects().find(SerialOf(handle));
+    return it == Objects().end() ? nullptr : &it->second;
+}
+
+bool IsStockObject(HGDIOBJ handle) {
+    for (const auto& [kind, stock] : StockObjects()) {
+        if (stock == handle) return true;
+    }
+    return false;
+}
+
+int LogicalDpi() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? static_cast<int>(screen->logicalDotsPerInchY() + 0.5) : 96;
+}
+
+QFont FontFromDescription(const LOGFONT& description) {
+    QFont font;
+    font.setFamily(QString::fromLatin1(description.lfFaceName,
+                                       static_cast<qsizetype>(strnlen(description.lfFaceName, LF_FACESIZE))));
+    font.setStyleHint(QFont::SansSerif);
+    // A negative height is the character height, a positive one the cell height (characters
+    // plus internal leading, taken here as a fifth).
+    const int height = description.lfHeight < 0 ? -description.lfHeight : description.lfHeight * 4 / 5;
+    if (height > 0) font.setPixelSize(height);
+    if (description.lfWeight > 0) font.setWeight(static_cast<QFont::Weight>(qBound(100, int{description.lfWeight}, 900)));
+    font.setItalic(description.lfItalic != 0);
+    font.setUnderline(description.lfUnderline != 0);
+    font.setStrikeOut(description.lfStrikeOut != 0);
+    if (IsFixedPitchRequest(description)) {
+        font.setStyleHint(QFont::Monospace);
+        font.setFixedPitch(true);
+        if (!QFontInfo(font).fixedPitch()) {
+            // The face asked for is proportional: the font mapper picks the system's
+            // fixed-pitch face at the same size and weight instead.
+            font.setFamily(QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+        }
+    }
+    return font;
+}
+
+LOGFONT DialogFontDescription(const std::string& face, int pointSize) {
+    LOGFONT description{};
+    description.lfHeight = static_cast<std::int16_t>(-(pointSize * LogicalDpi() + 36) / 72);
+    description.lfWeight = FW_BOLD;
+    description.lfPitchAndFamily = VARIABLE_PITCH | 0x20;  // FF_SWISS
+    std::strncpy(description.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+    return description;
+}
+
+}  // namespace stipendo::platform
+
+using namespace stipendo::platform;
+
+HFONT CreateFontIndirect(const LOGFONT* description) {
+    if (description == nullptr) return nullptr;
+    return reinterpret_cast<HFONT>(AddObject(FontObject{FontFromDescription(*description), *description}));
+}
+
+int GetObject(HGDIOBJ object, int size, void* buffer) {
+    const FontObject* font = FindObjectOf<FontObject>(object);
+    if (font == nullptr || buffer == nullptr || size <= 0) return 0;
+    const int copied = std::min(size, static_cast<int>(sizeof(LOGFONT)));
+    std::memcpy(buffer, &font->description, static_cast<std::size_t>(copied));
+    return copied;
+}
+
+BOOL DeleteObject(HGDIOBJ object) {
+    if (IsStockObject(object)) return TRUE;
+    return Objects().erase(SerialOf(object)) > 0 ? TRUE : FALSE;
+}
+
+HGDIOBJ GetStockObject(int kind) {
+    auto& stock = StockObjects();
+    if (const auto it = stock.find(kind); it != stock.end()) return it->second;
+    QColor color;
+    switch (kind) {
+        case WHITE_BRUSH: color = Qt::white; break;
+        case LTGRAY_BRUSH: color = QColor(192, 192, 192); break;
+        case GRAY_BRUSH: color = QColor(128, 128, 128); break;
+        case BLACK_BRUSH: color = Qt::black; break;
+        default: return nullptr;
+    }
+    return stock[kind] = AddObject(BrushObject{color});
+}

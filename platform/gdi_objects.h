@@ -1,0 +1,51 @@
+// Drawing objects (fonts, brushes, icons) behind their handles.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QIcon>
+
+#include <variant>
+
+#include "platform/win16.h"
+
+namespace stipendo::platform {
+
+struct FontObject {
+    QFont font;
+    LOGFONT description;
+};
+
+struct BrushObject {
+    QColor color;
+};
+
+struct IconObject {
+    QIcon icon;
+};
+
+using GdiObject = std::variant<FontObject, BrushObject, IconObject>;
+
+HGDIOBJ AddObject(GdiObject object);
+GdiObject* FindObject(HGDIOBJ handle);
+bool IsStockObject(HGDIOBJ handle);
+
+template <typename Kind>
+Kind* FindObjectOf(HGDIOBJ handle) {
+    GdiObject* object = FindObject(handle);
+    return object ? std::get_if<Kind>(object) : nullptr;
+}
+
+inline FontObject* FindFont(HFONT font) { return FindObjectOf<FontObject>(AsObject(font)); }
+
+// The screen's logical resolution, for points to pixels.
+int LogicalDpi();
+
+// The font a description asks for. A fixed-pitch request really gets a fixed-pitch face.
+QFont FontFromDescription(const LOGFONT& description);
+
+// The description of a dialog template's font: that face at that point size, bold, as dialog
+// fonts classically are.
+LOGFONT DialogFontDescription(const std::string& face, int pointSize);
+
+}  // namespace stipendo::platform

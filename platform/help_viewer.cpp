@@ -1,0 +1,145 @@
+// The help viewer: a window that shows the program's help file topic by topic, opened at its
+// index by WinHelp and closed by HELP_QUIT.
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <vector>
+
+#include "platform/help_format.h"
+#include "platform/testing.h"
+
+#ifndef STIPENDO_DATA_DIR
+#define STIPENDO_DATA_DIR "/usr/local/share/stipendo"
+#endif
+
+namespace stipendo::platform {
+namespace {
+
+// Where a help file is looked for: beside the program, then in the installed data folder.
+// Never in the current folder.
+QStringList HelpFolders() {
+    return {QCoreApplication::applicationDirPath(), QStringLiteral(STIPENDO_DATA_DIR)};
+}
+
+class HelpWindow : public QWidget {
+public:
+    HelpWindow() {
+        setAttribute(Qt::WA_DeleteOnClose);
+        resize(560, 480);
+        auto* contents = new QPushButton(QStringLiteral("&Contents"), this);
+        back_ = new QPushButton(QStringLiteral("&Back"), this);
+        browser_ = new QTextBrowser(this);
+        browser_->setOpenLinks(false);
+        browser_->setObjectName(QStringLiteral("helpText"));
+        auto* buttons = new QHBoxLayout;
+        buttons->addWidget(contents);
+        buttons->addWidget(back_);
+        buttons->addStretch();
+        auto* layout = new QVBoxLayout(this);
+        layout->addLayout(buttons);
+        layout->addWidget(browser_);
+        connect(contents, &QPushButton::clicked, this, [this] { showTopic(indexId(), true); });
+        connect(back_, &QPushButton::clicked, this, [this] { goBack(); });
+        connect(browser_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
+            if (url.scheme() == QLatin1String("topic")) showTopic(url.path().toStdString(), true);
+        });
+    }
+
+    void open(const QString& fileName) {
+        file_.clear();
+        history_.clear();
+        document_ = {};
+        for (const QString& folder : HelpFolders()) {
+            QFile file(QDir(folder).filePath(fileName));
+            if (file.open(QIODevice::ReadOnly)) {
+                file_ = file.fileName();
+                const QByteArray text = file.readAll();
+                document_ = ParseHelpDocument(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+                break;
+            }
+        }
+        if (document_.topics.empty()) {
+            setWindowTitle(QStringLiteral("Help"));
+            QString html = QStringLiteral("<h2>Help is not available</h2><p>The help file <b>%1</b> could not be "
+                                          "found or holds no topics. It is looked for in:</p><ul>")
+                               .arg(fileName.toHtmlEscaped());
+            for (const QString& folder : HelpFolders()) html += QStringLiteral("<li>%1</li>").arg(folder.toHtmlEscaped());
+            browser_->setHtml(html + QStringLiteral("</ul>"));
+            back_->setEnabled(false);
+            return;
+        }
+        setWindowTitle(QString::fromStdString(document_.title.empty() ? "Help" : document_.title));
+        showTopic(indexId(), false);
+    }
+
+    QString file() const { return file_; }
+    QString text() const { return browser_->toPlainText(); }
+
+private:
+    std::string indexId() const { return document_.topics.empty() ? std::string() : document_.topics.front().id; }
+
+    void showTopic(const std::string& id, bool remember) {
+        const HelpTopic* topic = document_.find(id);
+        if (topic == nullptr) return;
+        if (remember && !current_.empty() && current_ != id) history_.push_back(current_);
+        current_ = id;
+        browser_->setHtml(QString::fromStdString(HelpTopicHtml(*topic)));
+        back_->setEnabled(!history_.empty());
+    }
+
+    void goBack() {
+        if (history_.empty()) return;
+        const std::string previous = history_.back();
+        history_.pop_back();
+        showTopic(previous, false);
+    }
+
+    QTextBrowser* browser_;
+    QPushButton* back_;
+    HelpDocument document_;
+    QString file_;
+    std::string current_;
+    std::vector<std::string> history_;
+};
+
+QPointer<HelpWindow>& OpenWindow() {
+    static QPointer<HelpWindow> window;
+    return window;
+}
+
+}  // namespace
+
+namespace testing {
+bool HelpWindowOpen() { return !OpenWindow().isNull() && OpenWindow()->isVisible(); }
+std::string HelpWindowFile() { return OpenWindow() ? OpenWindow()->file().toStdString() : std::string(); }
+std::string HelpWindowText() { return OpenWindow() ? OpenWindow()->text().toStdString() : std::string(); }
+}  // namespace testing
+
+}  // namespace stipendo::platform
+
+using namespace stipendo::platform;
+
+BOOL WinHelp(HWND /*window*/, LPCSTR helpFile, UINT command, DWORD /*data*/) {
+    QPointer<HelpWindow>& window = OpenWindow();
+    if (command == HELP_QUIT) {
+        if (window) window->close();
+        return TRUE;
+    }
+    // The file is named without a folder; anything that looks like one is ignored.
+    const QString fileName = QFileInfo(QString::fromUtf8(helpFile ? helpFile : "")).fileName();
+    if (!window) window = new HelpWindow;
+    window->open(fileName);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return TRUE;
+}

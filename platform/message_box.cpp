@@ -1,0 +1,39 @@
+// Message boxes: modal, owned, with a title, an OK button and a warning icon.
+#include <QMessageBox>
+
+#include "platform/handles.h"
+#include "platform/testing.h"
+
+namespace stipendo::platform::testing {
+namespace {
+MessageBoxHandler& Handler() {
+    static MessageBoxHandler handler;
+    return handler;
+}
+}  // namespace
+
+void SetMessageBoxHandler(MessageBoxHandler handler) { Handler() = std::move(handler); }
+
+int ShowThroughHandler(HWND owner, LPCSTR text, LPCSTR caption, UINT type, bool& handled) {
+    handled = static_cast<bool>(Handler());
+    return handled ? Handler()(owner, text ? text : "", caption ? caption : "", type) : 0;
+}
+
+}  // namespace stipendo::platform::testing
+
+using namespace stipendo::platform;
+
+int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+    bool handled = false;
+    const int answer = testing::ShowThroughHandler(owner, text, caption, type, handled);
+    if (handled) return answer;
+
+    WindowRecord* record = FindWindowRecord(owner);
+    QWidget* parent = record ? record->widget->window() : nullptr;
+    const QMessageBox::Icon icon = (type & 0xF0) == MB_ICONEXCLAMATION ? QMessageBox::Warning : QMessageBox::NoIcon;
+    QMessageBox box(icon, QString::fromUtf8(caption ? caption : ""), QString::fromUtf8(text ? text : ""),
+                    QMessageBox::Ok, parent);
+    box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    box.exec();
+    return IDOK;
+}

@@ -1,0 +1,20 @@
+// What the parts of the Qt platform layer share among themselves.
+#pragma once
+
+#include <string>
+
+#include "platform/win16.h"
+
+namespace stipendo::platform {
+
+// The icon of a window class made known with RegisterClass, or nullptr.
+HICON ClassIcon(const std::string& className);
+bool IsRegisteredClass(const std::string& className);
+
+// Stops every timer of a window (when it is destroyed).
+void KillTimersOf(HWND window);
+
+// Whether the three-dimensional look is switched on, and the brushes it paints with.
+bool Ctl3dActive();
+
+}  // namespace stipendo::platform

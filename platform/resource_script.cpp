@@ -1,0 +1,338 @@
+#include "platform/resource_script.h"
+
+#include <cctype>
+#include <charconv>
+
+#include "platform/win16.h"
+
+namespace stipendo::platform {
+namespace {
+
+struct NamedValue {
+    std::string_view name;
+    std::uint32_t value;
+};
+
+// Every style name a template may use.
+constexpr NamedValue kStyles[] = {
+    {"WS_OVERLAPPED", WS_OVERLAPPED}, {"WS_POPUP", WS_POPUP},
+    {"WS_CHILD", WS_CHILD},           {"WS_VISIBLE", WS_VISIBLE},
+    {"WS_DISABLED", WS_DISABLED},     {"WS_CAPTION", WS_CAPTION},
+    {"WS_BORDER", WS_BORDER},         {"WS_DLGFRAME", WS_DLGFRAME},
+    {"WS_VSCROLL", WS_VSCROLL},       {"WS_HSCROLL", WS_HSCROLL},
+    {"WS_SYSMENU", WS_SYSMENU},       {"WS_THICKFRAME", WS_THICKFRAME},
+    {"WS_GROUP", WS_GROUP},           {"WS_TABSTOP", WS_TABSTOP},
+    {"WS_MINIMIZEBOX", WS_MINIMIZEBOX}, {"WS_MAXIMIZEBOX", WS_MAXIMIZEBOX},
+    {"DS_SETFONT", DS_SETFONT},       {"DS_MODALFRAME", DS_MODALFRAME},
+    {"SS_LEFT", SS_LEFT},             {"SS_CENTER", SS_CENTER},
+    {"SS_RIGHT", SS_RIGHT},           {"SS_BLACKFRAME", SS_BLACKFRAME},
+    {"SS_NOPREFIX", SS_NOPREFIX},     {"ES_LEFT", ES_LEFT},
+    {"ES_UPPERCASE", ES_UPPERCASE},   {"ES_AUTOHSCROLL", ES_AUTOHSCROLL},
+    {"BS_PUSHBUTTON", BS_PUSHBUTTON}, {"BS_DEFPUSHBUTTON", BS_DEFPUSHBUTTON},
+    {"CBS_DROPDOWNLIST", CBS_DROPDOWNLIST}, {"CBS_SORT", CBS_SORT},
+    {"CBS_HASSTRINGS", CBS_HASSTRINGS}, {"LBS_NOTIFY", LBS_NOTIFY},
+    {"LBS_SORT", LBS_SORT},           {"LBS_HASSTRINGS", LBS_HASSTRINGS},
+    {"LBS_DISABLENOSCROLL", LBS_DISABLENOSCROLL},
+};
+
+std::string Upper(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper;
+}
+
+enum class TokenKind { Word, Number, String, Symbol, End };
+
+struct Token {
+    TokenKind kind = TokenKind::End;
+    std::string text;  // word (as written), string contents, or the symbol
+    long number = 0;
+    int line = 0;
+};
+
+class Lexer {
+public:
+    explicit Lexer(std::string_view text) : text_(text) {}
+
+    Token next() {
+        skipBlanksAndComments();
+        Token token;
+        token.line = line_;
+        if (pos_ >= text_.size()) return token;
+        const char c = text_[pos_];
+        if (c == '"') return lexString(token);
+        if (std::isdigit(static_cast<unsigned char>(c)) ||
+            (c == '-' && pos_ + 1 < text_.size() &&
+             std::isdigit(static_cast<unsigned char>(text_[pos_ + 1])))) {
+            return lexNumber(token);
+        }
+        if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+            const std::size_t start = pos_;
+            while (pos_ < text_.size() &&
+                   (std::isalnum(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '_')) {
+                ++pos_;
+            }
+            token.kind = TokenKind::Word;
+            token.text = std::string(text_.substr(start, pos_ - start));
+            return token;
+        }
+        token.kind = TokenKind::Symbol;
+        token.text = std::string(1, c);
+        ++pos_;
+        return token;
+    }
+
+    int line() const { return line_; }
+
+private:
+    void skipBlanksAndComments() {
+        while (pos_ < text_.size()) {
+            const char c = text_[pos_];
+            if (c == '\n') {
+                ++line_;
+                ++pos_;
+            } else if (std::isspace(static_cast<unsigned char>(c))) {
+                ++pos_;
+            } else if (text_.substr(pos_, 2) == "//") {
+                while (pos_ < text_.size() && text_[pos_] != '\n') ++pos_;
+            } else {
+                break;
+            }
+        }
+    }
+
+    Token lexNumber(Token& token) {
+        const std::size_t start = pos_;
+        if (text_[pos_] == '-') ++pos_;
+        int base = 10;
+        if (text_.substr(pos_, 2) == "0x" || text_.substr(pos_, 2) == "0X") {
+            base = 16;
+            pos_ += 2;
+        }
+        const std::size_t digits = pos_;
+        while (pos_ < text_.size() && std::isxdigit(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+        unsigned long magnitude = 0;
+        const auto [end, error] =
+            std::from_chars(text_.data() + digits, text_.data() + pos_, magnitude, base);
+        if (error != std::errc() || end != text_.data() + pos_) {
+            throw ResourceScriptError("line " + std::to_string(line_) + ": bad number");
+        }
+        token.kind = TokenKind::Number;
+        token.number = text_[start] == '-' ? -static_cast<long>(magnitude) : static_cast<long>(magnitude);
+        return token;
+    }
+
+    Token lexString(Token& token) {
+        ++pos_;
+        token.kind = TokenKind::String;
+        while (true) {
+            if (pos_ >= text_.size() || text_[pos_] == '\n') {
+                throw ResourceScriptError("line " + std::to_string(line_) + ": unterminated string");
+            }
+            const char c = text_[pos_++];
+            if (c == '"') break;
+            if (c != '\\') {
+                token.text += c;
+                continue;
+            }
+            if (pos_ >= text_.size()) continue;
+            const char escaped = text_[pos_++];
+            switch (escaped) {
+                case 'n': token.text += '\n'; break;
+                case 't': token.text += '\t'; break;
+                default: token.text += escaped; break;  // \\ and \"
+            }
+        }
+        return token;
+    }
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    int line_ = 1;
+};
+
+class Parser {
+public:
+    explicit Parser(std::string_view text) : lexer_(text) { advance(); }
+
+    ResourceScript parse() {
+        ResourceScript script;
+        while (current_.kind != TokenKind::End) {
+            if (isWord("STRINGTABLE")) {
+                advance();
+                parseStringTable(script);
+                continue;
+            }
+            const std::string name = resourceName();
+            if (isWord("DIALOG")) {
+                advance();
+                DialogTemplate dialog = parseDialog();
+                dialog.name = name;
+                script.dialogs[name] = std::move(dialog);
+            } else if (isWord("ICON")) {
+                advance();
+                script.icons[name] = expectString();
+            } else if (isWord("BITMAP")) {
+                advance();
+                script.bitmaps[name] = expectString();
+            } else {
+                fail("expected DIALOG, ICON or BITMAP after the name " + name);
+            }
+        }
+        return script;
+    }
+
+private:
+    [[noreturn]] void fail(const std::string& what) const {
+        throw ResourceScriptError("line " + std::to_string(current_.line) + ": " + what);
+    }
+
+    void advance() { current_ = lexer_.next(); }
+
+    bool isWord(std::string_view word) const {
+        return current_.kind == TokenKind::Word && Upper(current_.text) == word;
+    }
+    bool isSymbol(char symbol) const {
+        return current_.kind == TokenKind::Symbol && current_.text[0] == symbol;
+    }
+
+    void expectWord(std::string_view word) {
+        if (!isWord(word)) fail("expected " + std::string(word));
+        advance();
+    }
+    void expectComma() {
+        if (!isSymbol(',')) fail("expected ','");
+        advance();
+    }
+    long expectNumber() {
+        if (current_.kind != TokenKind::Number) fail("expected a number");
+        const long value = current_.number;
+        advance();
+        return value;
+    }
+    int expectInt() { return static_cast<int>(expectNumber()); }
+    std::string expectString() {
+        if (current_.kind != TokenKind::String) fail("expected a string");
+        std::string value = current_.text;
+        advance();
+        return value;
+    }
+
+    std::string resourceName() {
+        if (current_.kind == TokenKind::Number) return std::to_string(expectNumber());
+        if (current_.kind != TokenKind::Word) fail("expected a resource name");
+        std::string name = Upper(current_.text);
+        advance();
+        return name;
+    }
+
+    // NAME | NAME | number ...
+    std::uint32_t parseStyle() {
+        std::uint32_t style = 0;
+        while (true) {
+            if (current_.kind == TokenKind::Number) {
+                style |= static_cast<std::uint32_t>(expectNumber());
+            } else if (current_.kind == TokenKind::Word) {
+                const std::string name = Upper(current_.text);
+                bool known = false;
+                for (const NamedValue& entry : kStyles) {
+                    if (entry.name == name) {
+                        style |= entry.value;
+                        known = true;
+                    }
+                }
+                if (!known) fail("unknown style " + name);
+                advance();
+            } else {
+                fail("expected a style");
+            }
+            if (!isSymbol('|')) return style;
+            advance();
+        }
+    }
+
+    void parseStringTable(ResourceScript& script) {
+        expectWord("BEGIN");
+        while (!isWord("END")) {
+            const auto id = static_cast<unsigned>(expectNumber());
+            if (isSymbol(',')) advance();
+            script.strings[id] = expectString();
+        }
+        advance();
+    }
+
+    DialogTemplate parseDialog() {
+        DialogTemplate dialog;
+        dialog.x = expectInt();
+        expectComma();
+        dialog.y = expectInt();
+        expectComma();
+        dialog.width = expectInt();
+        expectComma();
+        dialog.height = expectInt();
+        while (!isWord("BEGIN")) {
+            if (isWord("STYLE")) {
+                advance();
+                dialog.style = parseStyle();
+            } else if (isWord("CLASS")) {
+                advance();
+                dialog.className = expectString();
+            } else if (isWord("CAPTION")) {
+                advance();
+                dialog.caption = expectString();
+            } else if (isWord("FONT")) {
+                advance();
+                dialog.fontPointSize = expectInt();
+                expectComma();
+                dialog.fontFace = expectString();
+            } else {
+                fail("expected STYLE, CLASS, CAPTION, FONT or BEGIN");
+            }
+        }
+        advance();
+        while (!isWord("END")) {
+            expectWord("CONTROL");
+            ControlTemplate control;
+            control.text = expectString();
+            expectComma();
+            control.id = expectInt();
+            expectComma();
+            control.className = Upper(expectString());
+            expectComma();
+            control.style = parseStyle();
+            expectComma();
+            control.x = expectInt();
+            expectComma();
+            control.y = expectInt();
+            expectComma();
+            control.width = expectInt();
+            expectComma();
+            control.height = expectInt();
+            dialog.controls.push_back(std::move(control));
+        }
+        advance();
+        return dialog;
+    }
+
+    Lexer lexer_;
+    Token current_;
+};
+
+}  // namespace
+
+std::string ResourceKey(std::string_view name) { return Upper(name); }
+
+const DialogTemplate* ResourceScript::findDialog(std::string_view name) const {
+    const auto it = dialogs.find(ResourceKey(name));
+    return it == dialogs.end() ? nullptr : &it->second;
+}
+
+std::optional<std::string> ResourceScript::findString(unsigned id) const {
+    const auto it = strings.find(id);
+    if (it == strings.end()) return std::nullopt;
+    return it->second;
+}
+
+ResourceScript ParseResourceScript(std::string_view text) { return Parser(text).parse(); }
+
+}  // namespace stipendo::platform

@@ -1,0 +1,107 @@
+// Resources: the script, string table, icons and cursors.
+#include "platform/resources.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFile>
+
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+#include "platform/gdi_objects.h"
+#include "platform/handles.h"
+
+namespace stipendo::platform {
+namespace {
+
+std::optional<ResourceScript>& LoadedScript() {
+    static std::optional<ResourceScript> script;
+    return script;
+}
+
+ResourceScript ReadScript() {
+    QFile file(QStringLiteral(":/res/stipendo.rc"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "stipendo: the resource script is missing\n");
+        return {};
+    }
+    const QByteArray text = file.readAll();
+    try {
+        return ParseResourceScript(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+    } catch (const ResourceScriptError& error) {
+        std::fprintf(stderr, "stipendo: resource script, %s\n", error.what());
+        return {};
+    }
+}
+
+std::string NameOf(LPCSTR name) {
+    if (name == nullptr) return {};
+    if (IS_INTRESOURCE(name)) return std::to_string(reinterpret_cast<std::uintptr_t>(name));
+    return ResourceKey(name);
+}
+
+// The cursors LoadCursor hands out, and the one SetCursor made current.
+struct CursorState {
+    HCURSOR arrow = MakeHandle<HCURSOR>(NextSerial());
+    HCURSOR wait = MakeHandle<HCURSOR>(NextSerial());
+    HCURSOR current = arrow;
+};
+
+CursorState& Cursors() {
+    static CursorState cursors;
+    return cursors;
+}
+
+}  // namespace
+
+const ResourceScript& ProgramResources() {
+    if (!LoadedScript()) LoadedScript() = ReadScript();
+    return *LoadedScript();
+}
+
+QString ResourceFilePath(const std::string& fileName) {
+    return QStringLiteral(":/res/") + QString::fromStdString(fileName);
+}
+
+void SetProgramResourcesForTesting(ResourceScript script) { LoadedScript() = std::move(script); }
+
+}  // namespace stipendo::platform
+
+using namespace stipendo::platform;
+
+int LoadString(HINSTANCE /*instance*/, UINT id, LPSTR buffer, int size) {
+    if (buffer == nullptr || size <= 0) return 0;
+    const std::optional<std::string> text = ProgramResources().findString(id);
+    if (!text) return 0;
+    const std::size_t length = std::min(text->size(), static_cast<std::size_t>(size - 1));
+    std::memcpy(buffer, text->data(), length);
+    buffer[length] = '\0';
+    return static_cast<int>(length);
+}
+
+HICON LoadIcon(HINSTANCE /*instance*/, LPCSTR name) {
+    const auto& icons = ProgramResources().icons;
+    const auto it = icons.find(NameOf(name));
+    if (it == icons.end()) return nullptr;
+    QIcon icon(ResourceFilePath(it->second));
+    if (icon.isNull()) return nullptr;
+    return reinterpret_cast<HICON>(AddObject(IconObject{icon}));
+}
+
+HCURSOR LoadCursor(HINSTANCE /*instance*/, LPCSTR name) {
+    if (name == IDC_ARROW) return Cursors().arrow;
+    if (name == IDC_WAIT) return Cursors().wait;
+    return nullptr;
+}
+
+HCURSOR SetCursor(HCURSOR cursor) {
+    CursorState& cursors = Cursors();
+    const HCURSOR previous = cursors.current;
+    if (cursor == previous) return previous;
+    // The wait cursor is shown over the whole program until another cursor is made current.
+    if (previous == cursors.wait) QApplication::restoreOverrideCursor();
+    if (cursor == cursors.wait) QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    cursors.current = cursor;
+    return previous;
+}

@@ -1,0 +1,20 @@
+// The program's resources, compiled in from res/: the resource script and the files it names.
+#pragma once
+
+#include <QString>
+
+#include "platform/resource_script.h"
+
+namespace stipendo::platform {
+
+// The parsed resource script. A script that cannot be read is reported once on standard error
+// and yields no resources, so dialogs and strings are then simply missing.
+const ResourceScript& ProgramResources();
+
+// Where a file named by the script is found among the compiled-in resources.
+QString ResourceFilePath(const std::string& fileName);
+
+// Replaces the resources, for tests that need templates of their own.
+void SetProgramResourcesForTesting(ResourceScript script);
+
+}  // namespace stipendo::platform

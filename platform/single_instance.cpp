@@ -1,0 +1,247 @@
+#include "platform/single_instance.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/dialog_manager.h"
+#include "platform/handles.h"
+#include "platform/testing.h"
+
+namespace stipendo::platform {
+namespace {
+
+constexpr int kStartWaitMs = 10000;      // how long a new copy waits for a starting one
+constexpr int kReplyWaitMs = 3000;       // how long a command waits for its answer
+constexpr qint64 kMaxLineLength = 256;   // longer requests are not ours
+
+QString RuntimeFolder() {
+    // The user's private runtime folder (created with permissions for the user alone).
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty()) folder = QDir::tempPath();
+    return folder;
+}
+
+QString SocketPath() { return QDir(RuntimeFolder()).filePath(QStringLiteral("stipendo.socket")); }
+QString LockPath() { return QDir(RuntimeFolder()).filePath(QStringLiteral("stipendo.lock")); }
+
+// ---- This copy as the one others find ----------------------------------------------------
+
+class InstanceServer : public QObject {
+public:
+    bool tryBecomePrimary() {
+        if (server_.isListening()) return true;
+        if (!lock_.tryLock(0)) return false;
+        // Holding the lock, any socket left behind is a crashed copy's.
+        QLocalServer::removeServer(SocketPath());
+        server_.setSocketOptions(QLocalServer::UserAccessOption);
+        if (!server_.listen(SocketPath())) {
+            lock_.unlock();
+            return false;
+        }
+        connect(&server_, &QLocalServer::newConnection, this, [this] { acceptConnections(); });
+        return true;
+    }
+
+    void announce(const std::string& className) {
+        if (!className.empty()) started_ = true;
+        auto waiting = std::move(waiting_);
+        waiting_.clear();
+        for (auto& [socket, wanted] : waiting) {
+            if (socket) answerFind(socket, wanted);
+        }
+    }
+
+    // Keeps trying to become the copy others find, after a copy that was closing has gone.
+    void retryLater() {
+        if (retry_.isActive() || server_.isListening()) return;
+        retry_.setInterval(1000);
+        connect(&retry_, &QTimer::timeout, this, [this] {
+            if (tryBecomePrimary()) retry_.stop();
+        });
+        retry_.start();
+    }
+
+private:
+    void acceptConnections() {
+        while (QLocalSocket* socket = server_.nextPendingConnection()) {
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket] { serve(socket); });
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    }
+
+    static HWND LocalWindow(const QByteArray& serial) {
+        bool ok = false;
+        const qulonglong value = serial.toULongLong(&ok);
+        const HWND window = ok ? MakeHandle<HWND>(static_cast<std::uintptr_t>(value)) : nullptr;
+        return FindDialog(window) ? window : nullptr;
+    }
+
+    static void reply(QLocalSocket* socket, const QByteArray& line) {
+        socket->write(line + '\n');
+        socket->flush();
+    }
+
+    static QByteArray WindowReply(HWND window) {
+        return window ? "WINDOW " + QByteArray::number(static_cast<qulonglong>(SerialOf(window))) : "NONE";
+    }
+
+    static HWND FindLocal(const QByteArray& className) {
+        for (const HWND handle : DialogHandles()) {
+            DialogWindow* dialog = FindDialog(handle);
+            if (dialog && dialog->owner() == nullptr && dialog->className().toUpper().toUtf8() == className) return handle;
+        }
+        return nullptr;
+    }
+
+    void answerFind(QLocalSocket* socket, const QByteArray& className) {
+        const HWND window = FindLocal(className);
+        if (window == nullptr && !started_) {
+            waiting_.emplace_back(socket, className);  // still starting: answer once it has one
+            return;
+        }
+        reply(socket, WindowReply(window));
+    }
+
+    void serve(QLocalSocket* socket) {
+        while (socket->canReadLine()) {
+            const QByteArray line = socket->readLine(kMaxLineLength).trimmed();
+            const QList<QByteArray> words = line.split(' ');
+            const QByteArray& command = words.value(0);
+            if (command == "FIND" && words.size() == 2) {
+                answerFind(socket, words[1].toUpper());
+            } else if (command == "POPUP" && words.size() == 2) {
+                const HWND window = LocalWindow(words[1]);
+                reply(socket, WindowReply(window ? GetLastActivePopup(window) : nullptr));
+            } else if (command == "TOP" && words.size() == 2) {
+                const HWND window = LocalWindow(words[1]);
+                reply(socket, window && BringWindowToTop(window) ? "OK" : "NONE");
+            } else if (command == "SHOW" && words.size() == 3) {
+                const HWND window = LocalWindow(words[1]);
+                if (window) ShowWindow(window, words[2].toInt());
+                reply(socket, window ? "OK" : "NONE");
+            } else {
+                reply(socket, "ERROR");
+            }
+        }
+        if (socket->bytesAvailable() > kMaxLineLength) socket->abort();
+    }
+
+    QLockFile lock_{LockPath()};
+    QLocalServer server_;
+    QTimer retry_;
+    bool started_ = false;
+    std::vector<std::pair<QPointer<QLocalSocket>, QByteArray>> waiting_;
+};
+
+InstanceServer& Server() {
+    static InstanceServer* server = new InstanceServer;  // lives until the program ends
+    return *server;
+}
+
+// ---- Another copy's windows, seen from here ------------------------------------------------
+
+struct RemoteWindow {
+    std::shared_ptr<QLocalSocket> socket;
+    QByteArray serial;
+};
+
+std::map<std::uintptr_t, RemoteWindow>& Remotes() {
+    static std::map<std::uintptr_t, RemoteWindow> remotes;
+    return remotes;
+}
+
+QByteArray Ask(QLocalSocket& socket, const QByteArray& request, int waitMs) {
+    if (socket.state() != QLocalSocket::ConnectedState) return {};
+    socket.write(request + '\n');
+    socket.flush();
+    QDeadlineTimer deadline(waitMs);
+    while (!socket.canReadLine()) {
+        if (deadline.hasExpired() || socket.state() != QLocalSocket::ConnectedState) return {};
+        socket.waitForReadyRead(static_cast<int>(std::min<qint64>(deadline.remainingTime(), 100)));
+    }
+    return socket.readLine(kMaxLineLength).trimmed();
+}
+
+HWND RemoteHandleFor(const std::shared_ptr<QLocalSocket>& socket, const QByteArray& answer) {
+    if (!answer.startsWith("WINDOW ")) return nullptr;
+    const QByteArray serial = answer.mid(7);
+    for (const auto& [handle, remote] : Remotes()) {
+        if (remote.socket == socket && remote.serial == serial) return MakeHandle<HWND>(handle);
+    }
+    const std::uintptr_t handle = NextSerial();
+    Remotes()[handle] = {socket, serial};
+    return MakeHandle<HWND>(handle);
+}
+
+RemoteWindow* FindRemote(HWND window) {
+    const auto it = Remotes().find(SerialOf(window));
+    return it == Remotes().end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+std::string ServerName() { return SocketPath().toStdString(); }
+
+HWND FindWindowInOtherCopy(const std::string& className) {
+    InstanceServer& server = Server();
+    QDeadlineTimer deadline(kStartWaitMs);
+    while (!deadline.hasExpired()) {
+        if (server.tryBecomePrimary()) return nullptr;  // no other copy runs
+        // Another live copy holds the lock: ask it, once it listens.
+        auto socket = std::make_shared<QLocalSocket>();
+        socket->connectToServer(SocketPath());
+        if (!socket->waitForConnected(200)) {
+            QThread::msleep(50);
+            continue;
+        }
+        const QByteArray answer = Ask(*socket, "FIND " + QByteArray::fromStdString(className),
+                                      static_cast<int>(deadline.remainingTime()));
+        if (answer == "NONE") {
+            // It runs but has no such window (it is closing): go on, and take over later.
+            server.retryLater();
+            return nullptr;
+        }
+        if (const HWND window = RemoteHandleFor(socket, answer)) return window;
+        // No answer: it ended meanwhile. Try again.
+    }
+    server.retryLater();
+    return nullptr;
+}
+
+bool IsRemoteWindow(HWND window) { return FindRemote(window) != nullptr; }
+
+HWND RemoteLastActivePopup(HWND window) {
+    RemoteWindow* remote = FindRemote(window);
+    if (remote == nullptr) return window;
+    const std::shared_ptr<QLocalSocket> socket = remote->socket;
+    const HWND popup = RemoteHandleFor(socket, Ask(*socket, "POPUP " + remote->serial, kReplyWaitMs));
+    return popup ? popup : window;
+}
+
+bool RemoteBringWindowToTop(HWND window) {
+    RemoteWindow* remote = FindRemote(window);
+    return remote && Ask(*remote->socket, "TOP " + remote->serial, kReplyWaitMs) == "OK";
+}
+
+bool RemoteShowWindow(HWND window, int command) {
+    RemoteWindow* remote = FindRemote(window);
+    return remote && Ask(*remote->socket, "SHOW " + remote->serial + ' ' + QByteArray::number(command), kReplyWaitMs) == "OK";
+}
+
+void AnnounceWindow(const std::string& className) { Server().announce(className); }
+
+namespace testing {
+std::string SingleInstanceServerName() { return ServerName(); }
+}  // namespace testing
+
+}  // namespace stipendo::platform

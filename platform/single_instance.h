@@ -1,0 +1,27 @@
+// One running copy per user. The first copy to start holds a lock file and listens on a local
+// socket in the user's private runtime folder (reachable by that user only); a later copy finds
+// the first one's windows through it, by class, and asks it to bring them forward.
+#pragma once
+
+#include <string>
+
+#include "platform/win16.h"
+
+namespace stipendo::platform {
+
+// A window of the class in another running copy, as a handle that stands for it here; nullptr
+// when no other copy has such a window. Makes this copy the one later copies find, when no
+// other copy runs.
+HWND FindWindowInOtherCopy(const std::string& className);
+
+bool IsRemoteWindow(HWND window);
+HWND RemoteLastActivePopup(HWND window);
+bool RemoteBringWindowToTop(HWND window);
+bool RemoteShowWindow(HWND window, int command);
+
+// Tells waiting copies that a window of this class now exists here.
+void AnnounceWindow(const std::string& className);
+
+std::string ServerName();
+
+}  // namespace stipendo::platform

@@ -1,0 +1,75 @@
+// Window timers: SetTimer and KillTimer deliver WM_TIMER through the event loop.
+#include <QTimer>
+
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "platform/handles.h"
+#include "platform/platform_internal.h"
+#include "platform/testing.h"
+
+namespace stipendo::platform {
+namespace {
+
+using TimerKey = std::pair<std::uintptr_t, UINT>;
+
+std::map<TimerKey, std::unique_ptr<QTimer>>& Timers() {
+    static std::map<TimerKey, std::unique_ptr<QTimer>> timers;
+    return timers;
+}
+
+void Deliver(HWND window, UINT id) {
+    if (FindWindowRecord(window) == nullptr) {
+        KillTimer(window, id);
+        return;
+    }
+    SendMessage(window, WM_TIMER, id, 0);
+}
+
+}  // namespace
+
+void KillTimersOf(HWND window) {
+    auto& timers = Timers();
+    for (auto it = timers.begin(); it != timers.end();) {
+        it = it->first.first == SerialOf(window) ? timers.erase(it) : std::next(it);
+    }
+}
+
+namespace testing {
+
+bool FireTimer(HWND window, UINT id) {
+    if (Timers().count({SerialOf(window), id}) == 0) return false;
+    Deliver(window, id);
+    return true;
+}
+
+UINT TimerInterval(HWND window, UINT id) {
+    const auto it = Timers().find({SerialOf(window), id});
+    return it == Timers().end() ? 0 : static_cast<UINT>(it->second->interval());
+}
+
+}  // namespace testing
+}  // namespace stipendo::platform
+
+using namespace stipendo::platform;
+
+UINT SetTimer(HWND window, UINT id, UINT milliseconds, TIMERPROC /*procedure*/) {
+    if (FindWindowRecord(window) == nullptr || id == 0) return 0;
+    auto timer = std::make_unique<QTimer>();
+    timer->setInterval(static_cast<int>(milliseconds));
+    QObject::connect(timer.get(), &QTimer::timeout, [window, id] { Deliver(window, id); });
+    timer->start();
+    Timers()[{SerialOf(window), id}] = std::move(timer);
+    return id;
+}
+
+BOOL KillTimer(HWND window, UINT id) {
+    auto& timers = Timers();
+    const auto it = timers.find({SerialOf(window), id});
+    if (it == timers.end()) return FALSE;
+    // The timer may be the one whose timeout is running now: let it go after this event.
+    it->second.release()->deleteLater();
+    timers.erase(it);
+    return TRUE;
+}

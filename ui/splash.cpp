@@ -1,0 +1,45 @@
+#include "ui/splash.h"
+
+#include <initializer_list>
+
+#include "app/center_window.h"
+#include "ui/texts.h"
+
+namespace stipendo {
+
+HFONT SplashFont = nullptr;
+
+HFONT FillSplashTexts(HWND window) {
+    HFONT font = nullptr;
+    if (const auto dialogFont = reinterpret_cast<HFONT>(SendMessage(window, WM_GETFONT, 0, 0))) {
+        LOGFONT description;
+        if (GetObject(AsObject(dialogFont), sizeof description, &description) != 0) {
+            description.lfWeight = FW_NORMAL;
+            font = CreateFontIndirect(&description);
+        }
+    }
+    if (font) {
+        for (const int id : {IDC_SPLASH_VERSION, IDC_SPLASH_COPYRIGHT, IDC_SPLASH_PUBLISHER}) {
+            SendDlgItemMessage(window, id, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
+        }
+    }
+    SetDlgItemText(window, IDC_SPLASH_VERSION, kVersionLine);
+    SetDlgItemText(window, IDC_SPLASH_COPYRIGHT, kCopyrightLine);
+    SetDlgItemText(window, IDC_SPLASH_PUBLISHER, kPublisherLine);
+    CenterWindow(window, false);
+    ShowWindow(window, SW_SHOWNORMAL);
+    return font;
+}
+
+LRESULT SPLASHDLGPROC(HWND window, UINT message, WPARAM /*wParam*/, LPARAM /*lParam*/) {
+    switch (message) {
+        case WM_INITDIALOG:
+            SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+            SplashFont = FillSplashTexts(window);
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}
+
+}  // namespace stipendo

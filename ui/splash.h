@@ -1,0 +1,22 @@
+// The splash screen: the title picture and three lines over the main window for the first
+// five seconds.
+#pragma once
+
+#include "platform/win16.h"
+
+namespace stipendo {
+
+inline constexpr int IDC_SPLASH_VERSION = 774;
+inline constexpr int IDC_SPLASH_COPYRIGHT = 775;
+inline constexpr int IDC_SPLASH_PUBLISHER = 776;
+
+LRESULT SPLASHDLGPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Gives lines 774 to 776 a normal-weight font and their texts, centres the window over its
+// owner and shows it; returns the font it made (nullptr when none could be made).
+HFONT FillSplashTexts(HWND window);
+
+// The splash screen's normal-weight font while the splash screen exists.
+extern HFONT SplashFont;
+
+}  // namespace stipendo
