@@ -1,0 +1,291 @@
+// The main window on the offscreen platform, driven by real key and mouse events.
+#include <QApplication>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QWindow>
+
+#include "app/main_window.h"
+#include "engine/chart.h"
+#include "platform/gdi_objects.h"
+#include "res/ids.h"
+#include "tests/gui/program_fixture.h"
+
+namespace stipendo::testing {
+namespace {
+
+using platform::testing::FireTimer;
+using platform::testing::SystemMenuEntries;
+using platform::testing::TimerInterval;
+
+class MainWindowTest : public ProgramTest {
+protected:
+    void TypeRange(HWND main, const char* start, const char* end, const char* increment) {
+        SetDlgItemText(main, IDC_START_WAGE, start);
+        SetDlgItemText(main, IDC_END_WAGE, end);
+        SetDlgItemText(main, IDC_INCREMENT, increment);
+    }
+
+    // Chooses an entry of the open system menu by its mnemonic letter.
+    static void ChooseFromOpenMenu(char letter) {
+        Soon([letter] {
+            QWidget* menu = QApplication::activePopupWidget();
+            ASSERT_NE(qobject_cast<QMenu*>(menu), nullptr) << "no menu open";
+            QTest::keyClick(menu, letter);
+        });
+    }
+};
+
+TEST_F(MainWindowTest, StateRightAfterStart) {
+    EXPECT_EQ(RunProgram([&](HWND main) {
+                  EXPECT_EQ(Text(main, IDC_WAGE_TYPE), "Hourly");
+                  EXPECT_EQ(SendDlgItemMessage(main, IDC_WAGE_TYPE, CB_GETCOUNT, 0, 0), 4);
+                  EXPECT_EQ(Text(main, IDC_INCREMENT), "1.00");
+                  EXPECT_EQ(Text(main, IDC_START_WAGE), "");
+                  EXPECT_EQ(Text(main, IDC_END_WAGE), "");
+                  EXPECT_EQ(Rows(main), 0);
+                  EXPECT_EQ(QApplication::focusWidget(), Control(main, IDC_START_WAGE));
+                  EXPECT_EQ(Widget(main)->windowTitle(), "Stipendo");
+                  EXPECT_FALSE(Widget(main)->windowIcon().isNull());
+                  EXPECT_TRUE(Widget(main)->isVisible());
+                  // The header and the chart share a fixed-pitch font, so the columns line up.
+                  const QFont chartFont = Control(main, ChartList)->font();
+                  EXPECT_TRUE(QFontInfo(chartFont).fixedPitch());
+                  EXPECT_EQ(Control(main, IDC_COLUMN_HEADER)->font(), chartFont);
+                  EXPECT_FALSE(QFontInfo(Widget(main)->font()).fixedPitch());
+                  EXPECT_NE(ListFont, nullptr);
+                  // The chart's scroll bar is there, and disabled while every row fits.
+                  auto* list = qobject_cast<QListWidget*>(Control(main, ChartList));
+                  EXPECT_EQ(list->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+                  EXPECT_FALSE(list->verticalScrollBar()->isEnabled());
+                  // The splash phase runs on timer 1.
+                  EXPECT_EQ(TimerInterval(main, kSplashTimer), kSplashMilliseconds);
+                  // Centred on the screen (the window frame, which the window system adds
+                  // when the window is first shown, may move it by a few pixels).
+                  const QRect screen = Widget(main)->screen()->geometry();
+                  const QRect frame = Widget(main)->frameGeometry();
+                  EXPECT_LE(std::abs(frame.center().x() - screen.center().x()), 4);
+                  EXPECT_LE(std::abs(frame.center().y() - screen.center().y()), 4);
+              }),
+              0);
+    EXPECT_TRUE(messageBoxes.empty());
+}
+
+TEST_F(MainWindowTest, ChoosingATypeRewritesTheIncrement) {
+    RunProgram([&](HWND main) {
+        QWidget* increment = Control(main, IDC_INCREMENT);
+        increment->setFocus();
+        QTest::keyClick(increment, Qt::Key_End);
+        QTest::keyClicks(increment, "55");
+        EXPECT_EQ(Text(main, IDC_INCREMENT), "1.0055");
+        QWidget* type = Control(main, IDC_WAGE_TYPE);
+        QTest::keyClick(Widget(main), Qt::Key_T, Qt::AltModifier);  // "&Type..." moves the focus
+        EXPECT_EQ(QApplication::focusWidget(), type);
+        const std::pair<Qt::Key, const char*> steps[] = {
+            {Qt::Key_Down, "10.00"}, {Qt::Key_Down, "100.00"}, {Qt::Key_Down, "1000.00"},
+            {Qt::Key_Up, "100.00"}, {Qt::Key_Up, "10.00"}, {Qt::Key_Up, "1.00"},
+        };
+        for (const auto& [key, expected] : steps) {
+            QTest::keyClick(type, key);
+            EXPECT_EQ(Text(main, IDC_INCREMENT), expected);
+        }
+        EXPECT_EQ(Text(main, IDC_WAGE_TYPE), "Hourly");
+        // A message that selects an entry is not the user's choice: the increment stays.
+        SetDlgItemText(main, IDC_INCREMENT, "7");
+        SendDlgItemMessage(main, IDC_WAGE_TYPE, CB_SETCURSEL, 2, 0);
+        EXPECT_EQ(Text(main, IDC_INCREMENT), "7");
+    });
+}
+
+TEST_F(MainWindowTest, EnterInAnyFieldRunsCalculate) {
+    RunProgram([&](HWND main) {
+        for (const int id : {IDC_START_WAGE, IDC_END_WAGE, IDC_INCREMENT, IDC_WAGE_TYPE, ChartList}) {
+            SCOPED_TRACE(id);
+            SendDlgItemMessage(main, ChartList, LB_RESETCONTENT, 0, 0);
+            TypeRange(main, "5", "10", "1");
+            QWidget* field = Control(main, id);
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_Return);
+            EXPECT_EQ(Rows(main), 6);
+            EXPECT_EQ(Text(main, IDC_START_WAGE), "5.00");
+            EXPECT_EQ(QApplication::focusWidget(), Control(main, ChartList));
+        }
+        // Enter on another push button presses that button instead.
+        SendDlgItemMessage(main, ChartList, LB_RESETCONTENT, 0, 0);
+        QWidget* print = Control(main, IDM_PRINT);
+        print->setFocus();
+        QTest::keyClick(print, Qt::Key_Return);
+        ASSERT_EQ(messageBoxes.size(), 1u);
+        EXPECT_EQ(messageBoxes[0].text, "You must Calculate wages before\nyou can print a Wage Chart");
+        EXPECT_EQ(Rows(main), 0);
+    });
+}
+
+TEST_F(MainWindowTest, TypingAndMnemonics) {
+    RunProgram([&](HWND main) {
+        auto* start = qobject_cast<QLineEdit*>(Control(main, IDC_START_WAGE));
+        start->setFocus();
+        QTest::keyClicks(start, "abc");
+        EXPECT_EQ(start->text(), "ABC");  // letters appear as capitals
+        start->clear();
+        // No automatic scrolling: the field takes no more than fits in its width.
+        QTest::keyClicks(start, QString(40, QLatin1Char('8')));
+        const int taken = static_cast<int>(start->text().size());
+        EXPECT_GT(taken, 5);
+        EXPECT_LT(taken, 40);
+        EXPECT_LE(start->fontMetrics().horizontalAdvance(start->text()), start->contentsRect().width());
+        QTest::keyClicks(start, "8");
+        EXPECT_EQ(start->text().size(), taken);
+
+        const std::pair<Qt::Key, int> mnemonics[] = {
+            {Qt::Key_O, IDC_END_WAGE}, {Qt::Key_I, IDC_INCREMENT}, {Qt::Key_R, IDC_START_WAGE},
+            {Qt::Key_T, IDC_WAGE_TYPE},
+        };
+        for (const auto& [key, id] : mnemonics) {
+            QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+            EXPECT_EQ(QApplication::focusWidget(), Control(main, id)) << "Alt+" << QKeySequence(key).toString().toStdString();
+        }
+        // Tab follows the template order.
+        Control(main, IDC_START_WAGE)->setFocus();
+        const int order[] = {IDC_END_WAGE, IDC_WAGE_TYPE, IDC_INCREMENT, ChartList, IDM_CALCULATE, IDM_PRINT,
+                             IDM_HELP, IDM_ABOUT, IDM_EXIT};
+        for (const int id : order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), Control(main, id)) << id;
+        }
+    });
+}
+
+TEST_F(MainWindowTest, EscapeDoesNothing) {
+    RunProgram([&](HWND main) {
+        TypeRange(main, "5", "10", "1");
+        QTest::keyClick(Control(main, IDC_START_WAGE), Qt::Key_Escape);
+        QTest::keyClick(Control(main, IDC_INCREMENT), Qt::Key_Escape);
+        EXPECT_TRUE(IsWindow(main));
+        EXPECT_TRUE(Widget(main)->isVisible());
+        EXPECT_EQ(Text(main, IDC_START_WAGE), "5");
+    });
+    EXPECT_TRUE(messageBoxes.empty());
+}
+
+TEST_F(MainWindowTest, SystemMenuEntriesAndForwarding) {
+    RunProgram([&](HWND main) {
+        std::vector<std::pair<std::string, UINT>> entries;
+        for (const auto& entry : SystemMenuEntries(main)) entries.emplace_back(entry.text, entry.id);
+        const std::vector<std::pair<std::string, UINT>> expected = {
+            {"&Restore", SC_RESTORE},     {"&Move", SC_MOVE},
+            {"Mi&nimize", SC_MINIMIZE},   {"", 0},
+            {"Close/&Exit\tAlt+F4", SC_CLOSE}, {"", 0},
+            {"&Calculate!", 903},         {"&Print...", 905},
+            {"Stipendo &Help...", 904},   {"&About Stipendo...", 902},
+        };
+        EXPECT_EQ(entries, expected);
+
+        // Alt+Space opens it; "Calculate!" does what the button does.
+        TypeRange(main, "5", "10", "1");
+        ChooseFromOpenMenu('c');
+        QTest::keyClick(Control(main, IDC_START_WAGE), Qt::Key_Space, Qt::AltModifier);
+        EXPECT_EQ(Rows(main), 6);
+
+        // A right click on the window's background opens it too; "Print..." prints.
+        SendDlgItemMessage(main, ChartList, LB_RESETCONTENT, 0, 0);
+        ChooseFromOpenMenu('p');
+        QTest::mouseClick(Widget(main)->windowHandle(), Qt::RightButton, {}, QPoint(4, 4));
+        ASSERT_EQ(messageBoxes.size(), 1u);
+        EXPECT_EQ(messageBoxes[0].caption, "Stipendo");
+
+        // The forwarded commands answer TRUE, the platform's own entries FALSE.
+        EXPECT_EQ(MAINDLGPROC(main, WM_SYSCOMMAND, 903, 0), TRUE);
+        EXPECT_EQ(Rows(main), 6);
+        EXPECT_EQ(MAINDLGPROC(main, WM_SYSCOMMAND, SC_MINIMIZE, 0), FALSE);
+        EXPECT_EQ(MAINDLGPROC(main, WM_SYSCOMMAND, SC_CLOSE, 0), FALSE);
+
+        // "Stipendo Help..." opens the help at its index.
+        ChooseFromOpenMenu('h');
+        QTest::keyClick(Widget(main), Qt::Key_Space, Qt::AltModifier);
+        EXPECT_TRUE(platform::testing::HelpWindowOpen());
+        EXPECT_NE(platform::testing::HelpWindowText().find("Contents"), std::string::npos);
+    });
+    EXPECT_FALSE(platform::testing::HelpWindowOpen());  // closing told the help window
+}
+
+TEST_F(MainWindowTest, SplashPhaseEndsOnTheTimer) {
+    RunProgram([&](HWND main) {
+        Control(main, IDC_END_WAGE)->setFocus();
+        EXPECT_TRUE(FireTimer(main, kSplashTimer));
+        EXPECT_EQ(TimerInterval(main, kSplashTimer), 0u);  // killed: it happens once
+        EXPECT_EQ(SplashWindow, nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), Control(main, IDC_END_WAGE));
+        EXPECT_TRUE(Widget(main)->isActiveWindow());
+    });
+}
+
+TEST_F(MainWindowTest, ClosingByExitAltF4AndTheSystemMenu) {
+    const std::function<void(HWND)> closers[] = {
+        [](HWND main) { QTest::mouseClick(Control(main, IDM_EXIT), Qt::LeftButton); },
+        [](HWND main) { QTest::keyClick(Control(main, IDC_START_WAGE), Qt::Key_F4, Qt::AltModifier); },
+        [](HWND main) {
+            Soon([] { QTest::keyClick(QApplication::activePopupWidget(), 'e'); });
+            QTest::keyClick(Widget(main), Qt::Key_Space, Qt::AltModifier);
+        },
+        [](HWND main) {
+            // A button's mnemonic presses it visibly: the click follows a moment later.
+            QTest::keyClick(Control(main, IDM_EXIT), Qt::Key_E, Qt::AltModifier);
+            QTest::qWait(300);
+        },
+    };
+    for (const auto& close : closers) {
+        bool helpWasOpen = false;
+        bool hidden = false;
+        EXPECT_EQ(RunProgram([&](HWND main) {
+                      WinHelp(main, "stipendo.hlp", HELP_INDEX, 0);
+                      helpWasOpen = platform::testing::HelpWindowOpen();
+                      close(main);
+                      hidden = !Widget(main)->isVisible();  // the modal run has ended
+                  }),
+                  0);
+        EXPECT_TRUE(helpWasOpen);
+        EXPECT_TRUE(hidden) << "closer " << (&close - closers);
+        EXPECT_FALSE(IsWindow(mainWindow));
+        EXPECT_FALSE(platform::testing::HelpWindowOpen());
+        EXPECT_EQ(ListFont, nullptr);
+    }
+}
+
+TEST_F(MainWindowTest, OldWindowsIsRefused) {
+    struct Case {
+        DWORD version;
+        bool runs;
+    };
+    const Case cases[] = {
+        {0x0003, false}, {0x0902, false}, {0x0A03, true}, {0x0B03, true}, {0x5F03, true}, {0x0004, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        messageBoxes.clear();
+        platform::testing::SetReportedVersion(c.version);
+        bool ran = false;
+        EXPECT_EQ(RunProgram([&](HWND) { ran = true; }), 0);
+        EXPECT_EQ(ran, c.runs);
+        if (c.runs) {
+            EXPECT_TRUE(messageBoxes.empty());
+        } else {
+            ASSERT_EQ(messageBoxes.size(), 1u);
+            EXPECT_EQ(messageBoxes[0].owner, nullptr);
+            EXPECT_EQ(messageBoxes[0].caption, "Stipendo");
+            EXPECT_EQ(messageBoxes[0].type, MB_OK | MB_ICONEXCLAMATION);
+            EXPECT_EQ(messageBoxes[0].text,
+                      "This program requires Microsoft Windows v3.1\nor greater.  Please use the DOS version of\n"
+                      "Stipendo or upgrade your system to Windows 3.1");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace stipendo::testing

@@ -1,0 +1,83 @@
+// Runs the program's WinMain in the test process with a body that acts on the main window
+// from inside its modal run, the way a user would, then closes it.
+#pragma once
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/testing.h"
+#include "platform/win16.h"
+
+namespace stipendo::testing {
+
+struct RecordedMessageBox {
+    HWND owner;
+    std::string text;
+    std::string caption;
+    UINT type;
+};
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::testing::SetMessageBoxHandler(
+            [this](HWND owner, const std::string& text, const std::string& caption, UINT type) {
+                messageBoxes.push_back({owner, text, caption, type});
+                return IDOK;
+            });
+    }
+    void TearDown() override {
+        platform::testing::SetMessageBoxHandler(nullptr);
+        platform::testing::SetReportedVersion(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Runs WinMain; `body` runs once the main window is up. If the body leaves the main window
+    // open, it is closed afterwards. Returns WinMain's result.
+    int RunProgram(const std::function<void(HWND)>& body) {
+        static bool classMade = false;
+        const auto instance = reinterpret_cast<HINSTANCE>(static_cast<std::uintptr_t>(1));
+        QTimer::singleShot(0, [&] {
+            const HWND main = FindWindow("Stipendo", nullptr);
+            mainWindow = main;
+            if (main == nullptr) return;
+            // As on a desktop, the new window is active before the user acts on it.
+            if (QWidget* widget = Widget(main)) {
+                widget->activateWindow();
+                if (!QTest::qWaitForWindowActive(widget, 2000)) ADD_FAILURE() << "the main window never became active";
+            }
+            body(main);
+            if (IsWindow(main)) SendMessage(main, WM_CLOSE, 0, 0);
+        });
+        char commandLine[] = "";
+        // The class is made known by the first run; later runs use it, as a later copy would.
+        const int result = WinMain(instance, classMade ? instance : nullptr, commandLine, SW_SHOWNORMAL);
+        classMade = true;
+        return result;
+    }
+
+    static QWidget* Widget(HWND window) { return platform::testing::WidgetOf(window); }
+    static QWidget* Control(HWND main, int id) { return Widget(GetDlgItem(main, id)); }
+    static std::string Text(HWND main, int id) {
+        char buffer[256];
+        GetDlgItemText(main, id, buffer, sizeof buffer);
+        return buffer;
+    }
+    static LRESULT Rows(HWND main) { return SendDlgItemMessage(main, 109, LB_GETCOUNT, 0, 0); }
+
+    // Runs `action` as soon as the event loop is back (inside a menu's or a dialog's own loop).
+    static void Soon(std::function<void()> action) { QTimer::singleShot(0, std::move(action)); }
+
+    std::vector<RecordedMessageBox> messageBoxes;
+    HWND mainWindow = nullptr;
+};
+
+}  // namespace stipendo::testing
