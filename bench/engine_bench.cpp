@@ -8,11 +8,11 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/ratio_report.h"
 #include "engine/amount.h"
 #include "engine/chart.h"
 #include "engine/wage.h"
@@ -156,57 +156,15 @@ void BM_Convert200AndFormat800(benchmark::State& state) {
 }
 BENCHMARK(BM_Convert200AndFormat800);
 
-// Keeps each benchmark's time per iteration for the ratio table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    struct Ratio {
-        const char* subject;
-        const char* baseline;
-        double goal;  // 0: reported, no goal
-    };
-    const Ratio ratios[] = {
+    return stipendo::bench::RunWithRatios(argc, argv, {
         {"BM_ParseAmount", "BM_FromChars", 0.75},
         {"BM_ParseAmount", "BM_Strtod", 0},
         {"BM_FormatAmount", "BM_ToCharsFixed2", 1.0},
         {"BM_FormatAmount", "BM_Snprintf", 0},
         {"BM_FormatAmountGrouped", "BM_ToCharsFixed2", 1.3},
         {"BM_Calculate200Rows", "BM_Convert200AndFormat800", 1.5},
-    };
-    std::printf("\n%-24s %-27s %7s %6s\n", "subject", "baseline (same run)", "ratio", "goal");
-    bool allMet = true;
-    for (const Ratio& r : ratios) {
-        const auto subject = reporter.times.find(r.subject);
-        const auto baseline = reporter.times.find(r.baseline);
-        if (subject == reporter.times.end() || baseline == reporter.times.end()) continue;
-        const double ratio = subject->second / baseline->second;
-        const bool met = r.goal == 0 || ratio <= r.goal;
-        allMet = allMet && met;
-        if (r.goal == 0) {
-            std::printf("%-24s %-27s %6.2fx %6s\n", r.subject, r.baseline, ratio, "-");
-        } else {
-            std::printf("%-24s %-27s %6.2fx %5.2fx %s\n", r.subject, r.baseline, ratio, r.goal,
-                        met ? "met" : "MISSED");
-        }
-    }
-    if (!allMet) std::printf("\nSome goals were missed; see the ratios above.\n");
-    return 0;
+    });
 }

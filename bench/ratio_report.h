@@ -1,0 +1,84 @@
+// Benchmarks here report ratios against a baseline measured in the same run, with a goal.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace stipendo::bench {
+
+struct Ratio {
+    const char* subject;
+    const char* baseline;
+    double goal;  // 0: reported without a goal
+    const char* counter = nullptr;  // compare this user counter instead of the time
+};
+
+// Keeps each benchmark's time per iteration and its counters for the ratio table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            const std::string name = run.run_name.function_name;
+            times[name] = run.GetAdjustedRealTime();
+            for (const auto& [counter, value] : run.counters) counters[name][counter] = value.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // Prints the table; never fails the run (speed is reported, not tested).
+    void PrintRatios(const std::vector<Ratio>& ratios) const {
+        std::printf("\n%-28s %-28s %-10s %7s %6s\n", "subject", "baseline (same run)", "measure", "ratio", "goal");
+        bool allMet = true;
+        for (const Ratio& r : ratios) {
+            double subject = 0, baseline = 0;
+            if (!Value(r.subject, r.counter, subject) || !Value(r.baseline, r.counter, baseline) || baseline == 0) {
+                continue;
+            }
+            const double ratio = subject / baseline;
+            const char* measure = r.counter ? r.counter : "time";
+            if (r.goal == 0) {
+                std::printf("%-28s %-28s %-10s %6.2fx %6s\n", r.subject, r.baseline, measure, ratio, "-");
+                continue;
+            }
+            const bool met = ratio <= r.goal;
+            allMet = allMet && met;
+            std::printf("%-28s %-28s %-10s %6.2fx %5.2fx %s\n", r.subject, r.baseline, measure, ratio, r.goal,
+                        met ? "met" : "MISSED");
+        }
+        if (!allMet) std::printf("\nSome goals were missed; see the ratios above.\n");
+    }
+
+private:
+    bool Value(const std::string& name, const char* counter, double& value) const {
+        if (counter == nullptr) {
+            const auto it = times.find(name);
+            if (it == times.end()) return false;
+            value = it->second;
+            return true;
+        }
+        const auto it = counters.find(name);
+        if (it == counters.end() || it->second.count(counter) == 0) return false;
+        value = it->second.at(counter);
+        return true;
+    }
+
+    std::map<std::string, double> times;
+    std::map<std::string, std::map<std::string, double>> counters;
+};
+
+// Runs every benchmark, then prints the ratio table.
+inline int RunWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    reporter.PrintRatios(ratios);
+    return 0;
+}
+
+}  // namespace stipendo::bench
