@@ -24,10 +24,15 @@
 namespace stipendo::platform {
 namespace {
 
-// Where a help file is looked for: beside the program, then in the installed data folder.
-// Never in the current folder.
+// Where a help file is looked for: beside the program, then in the installed data folder (as
+// configured, or relative to the program when the installation was moved). Never in the
+// current folder.
 QStringList HelpFolders() {
-    return {QCoreApplication::applicationDirPath(), QStringLiteral(STIPENDO_DATA_DIR)};
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    QStringList folders = {programFolder, QStringLiteral(STIPENDO_DATA_DIR),
+                           QDir::cleanPath(programFolder + QStringLiteral("/../share/stipendo"))};
+    folders.removeDuplicates();
+    return folders;
 }
 
 class HelpWindow : public QWidget {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,5 +44,44 @@ std::string SingleInstanceServerName();
 bool HelpWindowOpen();
 std::string HelpWindowFile();
 std::string HelpWindowText();
+
+// The Print dialog answers through the handler instead of showing while one is set.
+using PrintDialogHandler = std::function<BOOL(PRINTDLG& request)>;
+void SetPrintDialogHandler(PrintDialogHandler handler);
+
+// A printer context that records what is drawn, with chosen metrics and injected faults.
+struct RecordedOperation {
+    enum class Kind { Rectangle, Text, StartDoc, NewFrame, EndDoc, Delete };
+    explicit RecordedOperation(Kind what, int atX = 0, int atY = 0, int toRight = 0, int toBottom = 0)
+        : kind(what), x(atX), y(atY), right(toRight), bottom(toBottom) {}
+    Kind kind;
+    int x = 0, y = 0;            // the text's point, or the rectangle's left and top
+    int right = 0, bottom = 0;   // the rectangle's right and bottom
+    UINT align = 0;              // the alignment a text was drawn with
+    std::string text;            // the text, or the document name
+    int result = 0;              // what an escape answered
+};
+
+struct PrinterRecording {
+    std::vector<RecordedOperation> operations;
+    // Pages ended successfully, each as the operations drawn on it.
+    std::vector<std::vector<RecordedOperation>> pages;
+    bool deleted = false;
+    int abortCalls = 0;
+};
+
+struct RecordingOptions {
+    int horzRes = 2400;
+    int vertRes = 3150;
+    int charWidth = 30;        // tmAveCharWidth
+    int height = 45;           // tmHeight
+    int externalLeading = 5;   // tmExternalLeading
+    int startDocResult = 1;    // what STARTDOC answers
+    int failNewFrameOnPage = 0;  // NEWFRAME answers SP_ERROR on this page (counted from 1)
+    // Runs while page `page` (from 1) is output at NEWFRAME, before the abort procedure.
+    std::function<void(int page)> whileOutputting;
+};
+
+HDC CreateRecordingPrinterContext(const RecordingOptions& options, std::shared_ptr<PrinterRecording> recording);
 
 }  // namespace stipendo::platform::testing

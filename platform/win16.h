@@ -34,6 +34,8 @@ struct HMENU__;
 struct HFONT__;
 struct HBRUSH__;
 struct HGDIOBJ__;
+struct HDC__;
+struct HBITMAP__;
 using HWND = HWND__*;
 using HINSTANCE = HINSTANCE__*;
 using HCURSOR = HCURSOR__*;
@@ -42,6 +44,9 @@ using HMENU = HMENU__*;
 using HFONT = HFONT__*;
 using HBRUSH = HBRUSH__*;
 using HGDIOBJ = HGDIOBJ__*;
+using HDC = HDC__*;
+using HBITMAP = HBITMAP__*;
+using HLOCAL = void*;   // a fixed local block is its own address
 
 // A resource named by number instead of by text, as the classic MAKEINTRESOURCE does.
 inline LPCSTR MAKEINTRESOURCE(WORD id) {
@@ -384,6 +389,136 @@ template <typename Handle>
 HGDIOBJ AsObject(Handle handle) {
     return reinterpret_cast<HGDIOBJ>(handle);
 }
+
+// ---- Device contexts -------------------------------------------------------------------------
+
+inline constexpr int HORZRES = 8;
+inline constexpr int VERTRES = 10;
+inline constexpr int LOGPIXELSX = 88;
+inline constexpr int LOGPIXELSY = 90;
+
+inline constexpr UINT TA_LEFT = 0;
+inline constexpr UINT TA_TOP = 0;
+inline constexpr UINT TA_RIGHT = 2;
+inline constexpr UINT TA_CENTER = 6;
+
+struct TEXTMETRIC {
+    std::int16_t tmHeight;
+    std::int16_t tmAscent;
+    std::int16_t tmDescent;
+    std::int16_t tmInternalLeading;
+    std::int16_t tmExternalLeading;
+    std::int16_t tmAveCharWidth;
+    std::int16_t tmMaxCharWidth;
+    std::int16_t tmWeight;
+    BYTE tmItalic;
+    BYTE tmUnderlined;
+    BYTE tmStruckOut;
+    BYTE tmFirstChar;
+    BYTE tmLastChar;
+    BYTE tmDefaultChar;
+    BYTE tmBreakChar;
+    BYTE tmPitchAndFamily;
+    BYTE tmCharSet;
+    std::int16_t tmOverhang;
+    std::int16_t tmDigitizedAspectX;
+    std::int16_t tmDigitizedAspectY;
+};
+
+// Metrics of the context's current font (for a printer, its default font).
+BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics);
+int GetDeviceCaps(HDC dc, int index);
+// A rectangle in the default pen (thin, black) and brush (white).
+BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
+// Sets how TextOut places text at its point; returns the previous setting.
+UINT SetTextAlign(HDC dc, UINT mode);
+BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int length);
+BOOL DeleteDC(HDC dc);
+
+// ---- Printing --------------------------------------------------------------------------------
+
+inline constexpr int NEWFRAME = 1;
+inline constexpr int SETABORTPROC = 9;
+inline constexpr int STARTDOC = 10;
+inline constexpr int ENDDOC = 11;
+inline constexpr int SP_ERROR = -1;
+inline constexpr int SP_APPABORT = -2;
+
+// Called while a page is output; nonzero lets the job go on, 0 has it abandoned.
+using ABORTPROC = BOOL (*)(HDC, int);
+
+// SETABORTPROC: inData points at the ABORTPROC to call while pages are output.
+// STARTDOC: inData is the document name, inCount its length; above 0 when the document has
+// started. NEWFRAME: ends the page (the next page starts with the context's defaults); negative
+// when the job failed or was abandoned, and an abandoned job prints nothing. ENDDOC: ends the
+// document and hands it to the printer.
+int Escape(HDC dc, int escape, int inCount, LPCSTR inData, void* outData);
+
+inline constexpr DWORD PD_NOSELECTION = 0x0004;
+inline constexpr DWORD PD_NOPAGENUMS = 0x0008;
+inline constexpr DWORD PD_COLLATE = 0x0010;
+inline constexpr DWORD PD_RETURNDC = 0x0100;
+
+struct PRINTDLG {
+    DWORD lStructSize;
+    HWND hwndOwner;
+    HLOCAL hDevMode;
+    HLOCAL hDevNames;
+    HDC hDC;
+    DWORD Flags;
+    WORD nFromPage;
+    WORD nToPage;
+    WORD nMinPage;
+    WORD nMaxPage;
+    WORD nCopies;
+    HINSTANCE hInstance;
+    LPARAM lCustData;
+    void* lpfnPrintHook;
+    void* lpfnSetupHook;
+    LPCSTR lpPrintTemplateName;
+    LPCSTR lpSetupTemplateName;
+    HLOCAL hPrintTemplate;
+    HLOCAL hSetupTemplate;
+};
+
+// The Print dialog on the system's default printer. Nonzero when the user confirmed: then hDC
+// (with PD_RETURNDC) is the chosen printer's context, nCopies the copies asked for and
+// PD_COLLATE in Flags whether to collate them. The program makes the copies itself: the printer
+// is set to print one of each page.
+BOOL PrintDlg(PRINTDLG* request);
+
+// ---- Message loop ----------------------------------------------------------------------------
+
+inline constexpr UINT PM_NOREMOVE = 0x0000;
+inline constexpr UINT PM_REMOVE = 0x0001;
+
+struct MSG {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    DWORD time;
+    POINT pt;
+};
+
+// Takes the next queued message without waiting; FALSE when the queue is empty. Here the
+// window system's events are delivered as they are taken, so the loop around it only drains.
+BOOL PeekMessage(MSG* message, HWND window, UINT first, UINT last, UINT remove);
+BOOL IsDialogMessage(HWND dialog, MSG* message);
+BOOL TranslateMessage(const MSG* message);
+LRESULT DispatchMessage(const MSG* message);
+
+// ---- Local memory and text -------------------------------------------------------------------
+
+inline constexpr UINT LMEM_FIXED = 0x0000;
+inline constexpr UINT LMEM_ZEROINIT = 0x0040;
+
+HLOCAL LocalAlloc(UINT flags, UINT bytes);
+HLOCAL LocalFree(HLOCAL block);
+
+// Formats into buffer (at most 1024 characters with the terminating zero, as the classic
+// function allows); returns the characters written.
+[[gnu::format(printf, 2, 3)]] int wsprintf(LPSTR buffer, LPCSTR format, ...);
 
 // ---- Help viewer ---------------------------------------------------------------------------
 

@@ -1,0 +1,61 @@
+// Device contexts behind HDC handles: where drawing goes (a printer page, a window being
+// painted, a bitmap in memory, or a recording made for tests).
+#pragma once
+
+#include <QFont>
+#include <QPainter>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/win16.h"
+
+namespace stipendo::platform {
+
+class DeviceContext {
+public:
+    virtual ~DeviceContext() = default;
+
+    virtual TEXTMETRIC textMetrics() = 0;
+    virtual int deviceCaps(int index) = 0;
+    virtual bool rectangle(int left, int top, int right, int bottom) = 0;
+    virtual bool textOut(int x, int y, std::string_view text) = 0;
+    virtual int escape(int code, int inCount, LPCSTR inData, void* outData);
+
+    UINT setTextAlign(UINT mode) {
+        const UINT previous = textAlign_;
+        textAlign_ = mode;
+        return previous;
+    }
+    UINT textAlign() const { return textAlign_; }
+
+protected:
+    // A new page starts with the context's defaults.
+    void resetAttributes() { textAlign_ = TA_LEFT | TA_TOP; }
+
+    UINT textAlign_ = TA_LEFT | TA_TOP;
+};
+
+// A context that draws with a QPainter on some paint device, in device pixels.
+class PainterContext : public DeviceContext {
+public:
+    TEXTMETRIC textMetrics() override;
+    int deviceCaps(int index) override;
+    bool rectangle(int left, int top, int right, int bottom) override;
+    bool textOut(int x, int y, std::string_view text) override;
+
+protected:
+    // The painter to draw with now (nullptr when nothing can be drawn), and the device.
+    virtual QPainter* painter() = 0;
+    virtual QPaintDevice* device() = 0;
+    virtual QFont contextFont() = 0;
+};
+
+HDC AddDeviceContext(std::unique_ptr<DeviceContext> context);
+DeviceContext* FindDeviceContext(HDC dc);
+
+// The printer's default font: a fixed-pitch face of about ten points.
+QFont PrinterDefaultFont();
+
+}  // namespace stipendo::platform

@@ -1,0 +1,61 @@
+// The Print dialog: Qt's print dialog for the PRINTDLG record, on the default printer.
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include "platform/device_context.h"
+#include "platform/handles.h"
+#include "platform/printer_context.h"
+#include "platform/testing.h"
+
+namespace stipendo::platform::testing {
+namespace {
+PrintDialogHandler& Handler() {
+    static PrintDialogHandler handler;
+    return handler;
+}
+}  // namespace
+
+void SetPrintDialogHandler(PrintDialogHandler handler) { Handler() = std::move(handler); }
+
+bool AnswerThroughHandler(PRINTDLG& request, BOOL& answer) {
+    if (!Handler()) return false;
+    answer = Handler()(request);
+    return true;
+}
+
+}  // namespace stipendo::platform::testing
+
+using namespace stipendo::platform;
+
+BOOL PrintDlg(PRINTDLG* request) {
+    if (request == nullptr || request->lStructSize != sizeof(PRINTDLG)) return FALSE;
+    BOOL answer = FALSE;
+    if (testing::AnswerThroughHandler(*request, answer)) return answer;
+
+    QPrinter printer(QPrinter::HighResolution);  // the system's default printer
+    printer.setCopyCount(request->nCopies > 0 ? request->nCopies : 1);
+    printer.setCollateCopies((request->Flags & PD_COLLATE) != 0);
+
+    WindowRecord* owner = FindWindowRecord(request->hwndOwner);
+    QPrintDialog dialog(&printer, owner ? owner->widget->window() : nullptr);
+    dialog.setWindowTitle(QStringLiteral("Print"));
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, !(request->Flags & PD_NOPAGENUMS));
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, !(request->Flags & PD_NOSELECTION));
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
+    if (dialog.exec() != QDialog::Accepted) return FALSE;
+
+    request->nCopies = static_cast<WORD>(std::clamp(printer.copyCount(), 1, 0xFFFF));
+    request->Flags = printer.collateCopies() ? (request->Flags | PD_COLLATE) : (request->Flags & ~PD_COLLATE);
+    if (request->Flags & PD_RETURNDC) {
+        // The program makes the copies itself; the printer is asked for one of each page.
+        printer.setCopyCount(1);
+        printer.setCollateCopies(false);
+        auto context = std::make_unique<PrinterContext>(printer);
+        PrinterContext* raw = context.get();
+        request->hDC = AddDeviceContext(std::move(context));
+        raw->setHandle(request->hDC);
+    }
+    return TRUE;
+}

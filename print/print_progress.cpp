@@ -1,0 +1,47 @@
+#include "print/print_progress.h"
+
+#include "app/center_window.h"
+
+namespace stipendo {
+
+WORD PrintAborted = 0;
+HWND PrintProgressDialog = nullptr;
+
+LRESULT PRINTDLGPROC(HWND dialog, UINT message, WPARAM /*wParam*/, LPARAM /*lParam*/) {
+    switch (message) {
+        case WM_INITDIALOG:
+            CenterWindow(dialog, false);
+            ShowWindow(dialog, SW_SHOWNORMAL);
+            return 1;  // the focus goes to Cancel
+        case WM_COMMAND:
+            // Cancel, or Enter or Escape in the box: the job stops after the page in progress.
+            PrintAborted = 1;
+            EnableWindow(GetParent(dialog), TRUE);
+            DestroyWindow(dialog);
+            PrintProgressDialog = nullptr;
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+BOOL PRINTABORTPROC(HDC /*printer*/, int /*code*/) {
+    // Never waits: handles what is queued, then lets the job go on unless it was cancelled.
+    MSG message;
+    while (!PrintAborted && PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (PrintProgressDialog == nullptr || !IsDialogMessage(PrintProgressDialog, &message)) {
+            TranslateMessage(&message);
+            DispatchMessage(&message);
+        }
+    }
+    return !PrintAborted;
+}
+
+void ShowPrintProgress(HWND dialog, std::int16_t percent) {
+    if (dialog == nullptr || !IsWindow(dialog)) return;
+    char text[8];
+    wsprintf(text, "%d", percent);
+    SetDlgItemText(dialog, IDC_PROGRESS_PERCENT, text);
+}
+
+}  // namespace stipendo
