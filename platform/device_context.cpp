@@ -7,6 +7,7 @@
 
 #include <map>
 
+#include "platform/gdi_objects.h"
 #include "platform/handles.h"
 
 namespace stipendo::platform {
@@ -22,6 +23,65 @@ std::int16_t Short(int value) { return static_cast<std::int16_t>(value); }
 }  // namespace
 
 int DeviceContext::escape(int /*code*/, int /*inCount*/, LPCSTR /*inData*/, void* /*outData*/) { return 0; }
+
+HGDIOBJ DeviceContext::select(HGDIOBJ /*object*/) { return nullptr; }
+
+int DeviceContext::setMapMode(int mode) {
+    const int previous = mapMode_;
+    if (mode >= MM_TEXT && mode <= MM_TWIPS) mapMode_ = mode;
+    return previous;
+}
+
+namespace {
+
+// Logical units per inch of each metric or English mapping mode.
+int UnitsPerInch(int mode) {
+    switch (mode) {
+        case MM_LOMETRIC: return 254;
+        case MM_HIMETRIC: return 2540;
+        case MM_LOENGLISH: return 100;
+        case MM_HIENGLISH: return 1000;
+        case MM_TWIPS: return 1440;
+        default: return 0;
+    }
+}
+
+// Rounds a / b to the nearest integer, halves away from zero.
+int RoundedRatio(long long a, long long b) {
+    const long long twice = 2 * a / b;
+    return static_cast<int>((twice + (twice >= 0 ? 1 : -1)) / 2);
+}
+
+}  // namespace
+
+QPoint DeviceContext::toDevice(QPoint logical) const {
+    const int units = UnitsPerInch(mapMode_);
+    if (units == 0) return logical;
+    // These modes count y upward from the origin.
+    return {RoundedRatio(static_cast<long long>(logical.x()) * resolution(), units),
+            RoundedRatio(-static_cast<long long>(logical.y()) * resolution(), units)};
+}
+
+QPoint DeviceContext::toLogical(QPoint device) const {
+    const int units = UnitsPerInch(mapMode_);
+    if (units == 0) return device;
+    return {RoundedRatio(static_cast<long long>(device.x()) * units, resolution()),
+            RoundedRatio(-static_cast<long long>(device.y()) * units, resolution())};
+}
+
+int PainterContext::resolution() const {
+    QPaintDevice* target = const_cast<PainterContext*>(this)->device();
+    return target ? target->logicalDpiX() : 96;
+}
+
+HGDIOBJ PainterContext::select(HGDIOBJ object) {
+    const FontObject* font = FindObjectOf<FontObject>(object);
+    if (font == nullptr) return nullptr;
+    const HFONT previous = selectedFont_;
+    selectedFont_ = reinterpret_cast<HFONT>(object);
+    font_ = font->font;
+    return AsObject(previous);
+}
 
 TEXTMETRIC PainterContext::textMetrics() {
     const QFontMetrics metrics(contextFont(), device());
@@ -52,6 +112,12 @@ int PainterContext::deviceCaps(int index) {
 bool PainterContext::rectangle(int left, int top, int right, int bottom) {
     QPainter* p = painter();
     if (p == nullptr) return false;
+    const QPoint topLeft = toDevice({left, top});
+    const QPoint bottomRight = toDevice({right, bottom});
+    left = topLeft.x();
+    top = topLeft.y();
+    right = bottomRight.x();
+    bottom = bottomRight.y();
     // A thin black outline, at least a point wide at any resolution, filled white.
     const int dpi = device() ? device()->logicalDpiX() : 96;
     QPen pen(Qt::black);
@@ -67,6 +133,9 @@ bool PainterContext::textOut(int x, int y, std::string_view text) {
     QPainter* p = painter();
     if (p == nullptr) return false;
     const QString line = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const QPoint point = toDevice({x, y});
+    x = point.x();
+    y = point.y();
     p->setFont(contextFont());
     p->setPen(Qt::black);
     const QFontMetrics metrics(contextFont(), device());

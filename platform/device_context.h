@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QFont>
+#include <QImage>
 #include <QPainter>
 
 #include <memory>
@@ -23,6 +24,13 @@ public:
     virtual bool textOut(int x, int y, std::string_view text) = 0;
     virtual int escape(int code, int inCount, LPCSTR inData, void* outData);
 
+    // Selecting: a bitmap into a memory context, or a font; returns what was selected before
+    // (nullptr when this context takes no such object).
+    virtual HGDIOBJ select(HGDIOBJ object);
+    // Where BitBlt draws to and copies from.
+    virtual QPainter* drawingPainter() { return nullptr; }
+    virtual const QImage* image() const { return nullptr; }
+
     UINT setTextAlign(UINT mode) {
         const UINT previous = textAlign_;
         textAlign_ = mode;
@@ -30,11 +38,19 @@ public:
     }
     UINT textAlign() const { return textAlign_; }
 
+    int mapMode() const { return mapMode_; }
+    int setMapMode(int mode);
+    // Logical units to device pixels and back, for the current mapping mode.
+    QPoint toDevice(QPoint logical) const;
+    QPoint toLogical(QPoint device) const;
+
 protected:
     // A new page starts with the context's defaults.
     void resetAttributes() { textAlign_ = TA_LEFT | TA_TOP; }
+    virtual int resolution() const { return 96; }
 
     UINT textAlign_ = TA_LEFT | TA_TOP;
+    int mapMode_ = MM_TEXT;
 };
 
 // A context that draws with a QPainter on some paint device, in device pixels.
@@ -44,12 +60,18 @@ public:
     int deviceCaps(int index) override;
     bool rectangle(int left, int top, int right, int bottom) override;
     bool textOut(int x, int y, std::string_view text) override;
+    HGDIOBJ select(HGDIOBJ object) override;
+    QPainter* drawingPainter() override { return painter(); }
 
 protected:
     // The painter to draw with now (nullptr when nothing can be drawn), and the device.
     virtual QPainter* painter() = 0;
     virtual QPaintDevice* device() = 0;
-    virtual QFont contextFont() = 0;
+    virtual QFont contextFont() { return font_; }
+    int resolution() const override;
+
+    QFont font_;
+    HFONT selectedFont_ = nullptr;
 };
 
 HDC AddDeviceContext(std::unique_ptr<DeviceContext> context);

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -367,6 +368,21 @@ void DialogWindow::contextMenuEvent(QContextMenuEvent* event) {
     if (hasSystemMenu()) showSystemMenu(event->globalPos());
 }
 
+bool DialogWindow::event(QEvent* event) {
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate) {
+        // Topmost windows stay above every other window, also where no window manager keeps
+        // them there.
+        for (const HWND handle : DialogHandles()) {
+            DialogWindow* other = FindDialog(handle);
+            if (other && other != this && other->isVisible() && other->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+                other->raise();
+            }
+        }
+    }
+    return handled;
+}
+
 void DialogWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ThemeChange) {
         // The system colours changed: the procedure hears of it, and controls are repainted
@@ -382,6 +398,15 @@ void DialogWindow::changeEvent(QEvent* event) {
 
 void DialogWindow::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
+    paintFrame();
+    // The procedure paints the rest; BeginPaint clips it to the part to repaint.
+    painting_ = true;
+    paintRegion_ = event->region();
+    send(WM_PAINT, 0, 0);
+    painting_ = false;
+}
+
+void DialogWindow::paintFrame() {
     if (frameWidth_ > 0) {
         // The dialog frame of a captionless pop-up: a raised three-pixel border.
         QPainter painter(this);

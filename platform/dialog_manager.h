@@ -76,11 +76,17 @@ public:
     // The focus goes where the dialog manager puts it at the start: the first tab stop.
     void focusFirstTabStop();
 
+    // While the window is painted: the part to repaint, and where its client area begins.
+    bool isPainting() const { return painting_; }
+    const QRegion& paintRegion() const { return paintRegion_; }
+    QPoint clientOrigin() const { return QPoint(frameWidth_, frameWidth_); }
+
     // Closing through the window system is turned into WM_SYSCOMMAND/SC_CLOSE; only the
     // dialog manager's own hide lets the window go.
     void allowClose() { closing_ = true; }
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -90,6 +96,7 @@ protected:
 
 private:
     void buildControls(const DialogTemplate& dialogTemplate);
+    void paintFrame();
     QWidget* createControl(const ControlTemplate& control);
     bool handleDialogKey(QKeyEvent* event);
     QPushButton* defaultButton() const;
@@ -110,6 +117,8 @@ private:
     bool ended_ = false;
     bool closing_ = false;
     bool inputEnabled_ = true;
+    bool painting_ = false;
+    QRegion paintRegion_;
     LRESULT result_ = 0;
 };
 

@@ -10,6 +10,7 @@
 
 #include "platform/gdi_objects.h"
 #include "platform/handles.h"
+#include "platform/testing.h"
 
 namespace stipendo::platform {
 namespace {
@@ -24,6 +25,8 @@ std::map<int, HGDIOBJ>& StockObjects() {
     static std::map<int, HGDIOBJ> stock;
     return stock;
 }
+
+bool fontCreationFails = false;
 
 bool IsFixedPitchRequest(const LOGFONT& description) {
     return (description.lfPitchAndFamily & 0x03) == FIXED_PITCH ||
@@ -89,25 +92,43 @@ LOGFONT DialogFontDescription(const std::string& face, int pointSize) {
     return description;
 }
 
+namespace testing {
+void SetFontCreationFails(bool fails) { fontCreationFails = fails; }
+}  // namespace testing
+
 }  // namespace stipendo::platform
 
 using namespace stipendo::platform;
 
 HFONT CreateFontIndirect(const LOGFONT* description) {
-    if (description == nullptr) return nullptr;
+    if (description == nullptr || fontCreationFails) return nullptr;
     return reinterpret_cast<HFONT>(AddObject(FontObject{FontFromDescription(*description), *description}));
 }
 
 int GetObject(HGDIOBJ object, int size, void* buffer) {
-    const FontObject* font = FindObjectOf<FontObject>(object);
-    if (font == nullptr || buffer == nullptr || size <= 0) return 0;
-    const int copied = std::min(size, static_cast<int>(sizeof(LOGFONT)));
-    std::memcpy(buffer, &font->description, static_cast<std::size_t>(copied));
-    return copied;
+    if (buffer == nullptr || size <= 0) return 0;
+    const auto copy = [&](const auto& description) {
+        const int copied = std::min(size, static_cast<int>(sizeof description));
+        std::memcpy(buffer, &description, static_cast<std::size_t>(copied));
+        return copied;
+    };
+    if (const FontObject* font = FindObjectOf<FontObject>(object)) return copy(font->description);
+    if (const BitmapObject* bitmap = FindObjectOf<BitmapObject>(object)) {
+        BITMAP description{};
+        description.bmWidth = static_cast<std::int16_t>(bitmap->image.width());
+        description.bmHeight = static_cast<std::int16_t>(bitmap->image.height());
+        description.bmWidthBytes = static_cast<std::int16_t>(bitmap->image.bytesPerLine());
+        description.bmPlanes = 1;
+        description.bmBitsPixel = static_cast<BYTE>(bitmap->image.depth());
+        return copy(description);
+    }
+    return 0;
 }
 
 BOOL DeleteObject(HGDIOBJ object) {
     if (IsStockObject(object)) return TRUE;
+    // A bitmap selected into a memory context stays until it is selected out.
+    if (const BitmapObject* bitmap = FindObjectOf<BitmapObject>(object); bitmap && bitmap->selectedInto) return FALSE;
     return Objects().erase(SerialOf(object)) > 0 ? TRUE : FALSE;
 }
 

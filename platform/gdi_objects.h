@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFont>
 #include <QIcon>
+#include <QImage>
 
 #include <variant>
 
@@ -24,7 +25,12 @@ struct IconObject {
     QIcon icon;
 };
 
-using GdiObject = std::variant<FontObject, BrushObject, IconObject>;
+struct BitmapObject {
+    QImage image;
+    HDC selectedInto = nullptr;  // the memory context it is selected into, if any
+};
+
+using GdiObject = std::variant<FontObject, BrushObject, IconObject, BitmapObject>;
 
 HGDIOBJ AddObject(GdiObject object);
 GdiObject* FindObject(HGDIOBJ handle);

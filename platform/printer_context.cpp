@@ -9,6 +9,7 @@ namespace stipendo::platform {
 
 PrinterContext::PrinterContext(const QPrinter& chosen)
     : printerName_(chosen.printerName()), destinationFile_(chosen.outputFileName()), duplex_(chosen.duplex()) {
+    font_ = PrinterDefaultFont();
     printer_.setOutputFormat(QPrinter::PdfFormat);
     // Keep the resolution reasonable: device units are 16-bit in the page layout arithmetic.
     printer_.setResolution(std::min(chosen.resolution(), 1200));

@@ -25,7 +25,6 @@ public:
 protected:
     QPainter* painter() override;
     QPaintDevice* device() override { return &printer_; }
-    QFont contextFont() override { return font_; }
 
 private:
     int startDocument(const QString& name);
@@ -41,7 +40,6 @@ private:
     QString destinationFile_;  // the file the user chose to print to
     QPrinter::DuplexMode duplex_ = QPrinter::DuplexNone;
     QString documentName_;
-    QFont font_ = PrinterDefaultFont();
     ABORTPROC abortProcedure_ = nullptr;
     HDC handle_ = nullptr;
     bool pageEnded_ = false;

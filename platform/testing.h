@@ -9,6 +9,7 @@
 
 #include "platform/win16.h"
 
+class QImage;
 class QWidget;
 
 namespace stipendo::platform::testing {
@@ -83,5 +84,14 @@ struct RecordingOptions {
 };
 
 HDC CreateRecordingPrinterContext(const RecordingOptions& options, std::shared_ptr<PrinterRecording> recording);
+
+// Bitmaps for drawing tests: one made from an image, the image of one, and the memory
+// context it is selected into (nullptr when none).
+HBITMAP BitmapFromImage(const QImage& image);
+QImage BitmapImage(HBITMAP bitmap);
+HDC BitmapSelectedInto(HBITMAP bitmap);
+
+// While set, CreateFontIndirect makes no font (as when the font mapper fails).
+void SetFontCreationFails(bool fails);
 
 }  // namespace stipendo::platform::testing

@@ -435,6 +435,55 @@ UINT SetTextAlign(HDC dc, UINT mode);
 BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int length);
 BOOL DeleteDC(HDC dc);
 
+// ---- Bitmaps and painting ------------------------------------------------------------------
+
+inline constexpr int MM_TEXT = 1;        // one logical unit per pixel, y downward
+inline constexpr int MM_LOMETRIC = 2;    // 0.1 mm, y upward
+inline constexpr int MM_HIMETRIC = 3;    // 0.01 mm, y upward
+inline constexpr int MM_LOENGLISH = 4;   // 0.01 inch, y upward
+inline constexpr int MM_HIENGLISH = 5;   // 0.001 inch, y upward
+inline constexpr int MM_TWIPS = 6;       // 1/1440 inch, y upward
+
+inline constexpr DWORD SRCCOPY = 0x00CC0020;
+
+struct BITMAP {
+    std::int16_t bmType;
+    std::int16_t bmWidth;
+    std::int16_t bmHeight;
+    std::int16_t bmWidthBytes;
+    BYTE bmPlanes;
+    BYTE bmBitsPixel;
+    void* bmBits;
+};
+
+struct PAINTSTRUCT {
+    HDC hdc;
+    BOOL fErase;
+    RECT rcPaint;  // the part of the client area to repaint
+    BOOL fRestore;
+    BOOL fIncUpdate;
+    BYTE rgbReserved[16];
+};
+
+// Only while the window handles WM_PAINT: a context for its client area, clipped to the part
+// that needs painting, background erased, in the default mapping mode.
+HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
+BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
+
+// A named bitmap resource, made ready for the display; the caller deletes it.
+HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name);
+// A memory context holding a one-pixel bitmap until another is selected into it.
+HDC CreateCompatibleDC(HDC dc);
+// Selects a bitmap (memory contexts) or a font; returns what was selected before.
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+int GetMapMode(HDC dc);
+int SetMapMode(HDC dc, int mode);
+// Converts points from device to logical coordinates of the context.
+BOOL DPtoLP(HDC dc, POINT* points, int count);
+// Copies a rectangle of the source context onto the destination unchanged (SRCCOPY).
+BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+            DWORD operation);
+
 // ---- Printing --------------------------------------------------------------------------------
 
 inline constexpr int NEWFRAME = 1;

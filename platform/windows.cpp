@@ -225,6 +225,7 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
         const bool visible = widget->isVisible();
         widget->setWindowFlag(Qt::WindowStaysOnTopHint, true);  // hides the window: show it again
         if (visible) widget->show();
+        widget->raise();
     }
     if (!(flags & SWP_NOMOVE)) widget->move(x, y);
     if (!(flags & SWP_NOSIZE)) widget->resize(width, height);

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "app/center_window.h"
+#include "ui/bitmap.h"
 #include "ui/texts.h"
 
 namespace stipendo {
@@ -34,8 +35,13 @@ HFONT FillSplashTexts(HWND window) {
 LRESULT SPLASHDLGPROC(HWND window, UINT message, WPARAM /*wParam*/, LPARAM /*lParam*/) {
     switch (message) {
         case WM_INITDIALOG:
+            // Above every other window, the main window shown after it included. The
+            // creation value is not read.
             SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
             SplashFont = FillSplashTexts(window);
+            return TRUE;
+        case WM_PAINT:
+            PaintTitleBitmap(window);  // the three lines are controls and paint themselves
             return TRUE;
         default:
             return FALSE;
