@@ -6,7 +6,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 #include "tests/gui/program_fixture.h"
 
@@ -65,6 +67,73 @@ TEST_F(SingleInstanceTest, SecondCopyBringsTheFirstForwardAndEnds) {
         EXPECT_EQ(second->exitCode(), 0);
         EXPECT_FALSE(Widget(main)->isMinimized());  // restored
         EXPECT_TRUE(Widget(main)->isVisible());
+    });
+}
+
+// What a second copy asks the running one: its main window, then the pop-up it had active last.
+QByteArray Ask(QLocalSocket& socket, const QByteArray& request) {
+    socket.write(request + '\n');
+    socket.flush();
+    while (!socket.canReadLine()) {
+        if (!socket.waitForReadyRead(2000)) return {};
+    }
+    return socket.readLine().trimmed();
+}
+
+TEST_F(SingleInstanceTest, SecondCopyRaisesTheOpenAboutBoxAboveTheMainWindow) {
+    RunProgram([&](HWND main) {
+        SendMessage(main, WM_TIMER, 1, 0);  // the splash phase is over
+        Soon([&] {
+            QCoreApplication::processEvents();
+            const HWND about = GetLastActivePopup(main);
+            ASSERT_NE(about, main) << "the About box is not the last active pop-up";
+            EXPECT_EQ(Widget(about)->windowTitle(), "About Stipendo");
+            // Served from a helper thread's point of view: the answers come from this copy's
+            // event loop, which the second copy's requests must not block.
+            auto second = StartCopy(qEnvironmentVariable("XDG_RUNTIME_DIR"));
+            EXPECT_TRUE(WaitUntil([&] { return Finished(*second); }, 20000));
+            EXPECT_EQ(second->exitCode(), 0);
+            EXPECT_TRUE(IsWindow(about));  // still open, above the main window
+            EXPECT_EQ(GetLastActivePopup(main), about);
+            EndDialog(about, 0);
+        });
+        SendMessage(main, WM_COMMAND, 802, 0);
+    });
+}
+
+TEST_F(SingleInstanceTest, TheRunningCopyAnswersWithItsMainWindowAndLastPopup) {
+    RunProgram([&](HWND main) {
+        SendMessage(main, WM_TIMER, 1, 0);  // the splash screen, an owned pop-up, is gone
+        const QString server = QString::fromStdString(platform::testing::SingleInstanceServerName());
+        const QByteArray mainSerial = QByteArray::number(static_cast<qulonglong>(reinterpret_cast<std::uintptr_t>(main)));
+        // The other copy's side of the conversation, on a thread of its own while this copy's
+        // event loop answers.
+        std::vector<std::string> answers;
+        std::atomic<bool> done = false;
+        std::thread client([&] {
+            QLocalSocket socket;
+            socket.connectToServer(server);
+            if (socket.waitForConnected(2000)) {
+                const std::vector<QByteArray> requests = {"FIND Stipendo", "FIND Elsewhere", "POPUP " + mainSerial,
+                                                          "SHOW 99999 1", "DESTROY " + mainSerial};
+                for (const QByteArray& request : requests) {
+                    answers.push_back(Ask(socket, request).toStdString());
+                }
+            }
+            done = true;
+        });
+        EXPECT_TRUE(WaitUntil([&] { return done.load(); }, 10000));
+        client.join();
+        const std::string window = "WINDOW " + mainSerial.toStdString();
+        const std::vector<std::string> expected = {
+            window,   // its main window
+            "NONE",   // no window of that class
+            window,   // no pop-up open: the window itself
+            "NONE",   // not one of its windows
+            "ERROR",  // not a request it serves
+        };
+        EXPECT_EQ(answers, expected);
+        EXPECT_TRUE(IsWindow(main));
     });
 }
 
