@@ -29,6 +29,7 @@ bench: deps
 	@$(MAKE) --no-print-directory build BUILD=build-bench CMAKE_ARGS="-DCMAKE_BUILD_TYPE=Release"
 	@build-bench/bench/stipendo_bench
 	@build-bench/bench/startup_bench
+	@build-bench/bench/print_bench
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, built with clang.
 sanitize: deps

@@ -139,7 +139,7 @@ void BM_Calculate200Rows(benchmark::State& state) {
     }
     if (dialog.rows.size() != 200) state.SkipWithError("Calculate did not make 200 rows");
 }
-BENCHMARK(BM_Calculate200Rows);
+BENCHMARK(BM_Calculate200Rows)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The conversion and formatting a 200-row Calculate cannot avoid.
 void BM_Convert200AndFormat800(benchmark::State& state) {
@@ -154,7 +154,7 @@ void BM_Convert200AndFormat800(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_Convert200AndFormat800);
+BENCHMARK(BM_Convert200AndFormat800)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

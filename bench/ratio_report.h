@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,14 @@ struct Ratio {
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
+        // With repetitions, the median of them stands for the benchmark; otherwise the one run.
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            if (run.error_occurred) continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type != Run::RT_Iteration && !median) continue;
             const std::string name = run.run_name.function_name;
+            if (!median && medians.count(name)) continue;
+            if (median) medians.insert(name);
             times[name] = run.GetAdjustedRealTime();
             for (const auto& [counter, value] : run.counters) counters[name][counter] = value.value;
         }
@@ -69,6 +75,7 @@ private:
 
     std::map<std::string, double> times;
     std::map<std::string, std::map<std::string, double>> counters;
+    std::set<std::string> medians;
 };
 
 // Runs every benchmark, then prints the ratio table.

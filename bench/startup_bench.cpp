@@ -68,8 +68,11 @@ void MeasureStartUp(benchmark::State& state, const char* program) {
 void BM_StipendoStartUp(benchmark::State& state) { MeasureStartUp(state, STIPENDO_PROGRAM); }
 void BM_MinimalDialogStartUp(benchmark::State& state) { MeasureStartUp(state, MINIMAL_DIALOG_PROGRAM); }
 
-BENCHMARK(BM_MinimalDialogStartUp)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StipendoStartUp)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+// Process start-up is noisy: several repetitions of each, the medians compared.
+BENCHMARK(BM_MinimalDialogStartUp)->UseManualTime()->Iterations(20)->Repetitions(5)->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StipendoStartUp)->UseManualTime()->Iterations(20)->Repetitions(5)->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,8 +1,10 @@
 // Bitmaps, memory contexts and painting a window: LoadBitmap, CreateCompatibleDC, SelectObject,
 // mapping modes, BitBlt, BeginPaint and EndPaint.
+#include <QFile>
 #include <QPaintDevice>
 
 #include "platform/device_context.h"
+#include "platform/dib.h"
 #include "platform/dialog_manager.h"
 #include "platform/gdi_objects.h"
 #include "platform/handles.h"
@@ -120,7 +122,8 @@ HBITMAP LoadBitmap(HINSTANCE /*instance*/, LPCSTR name) {
     const auto& bitmaps = ProgramResources().bitmaps;
     const auto it = bitmaps.find(key);
     if (it == bitmaps.end()) return nullptr;
-    const QImage image(ResourceFilePath(it->second));
+    QFile file(ResourceFilePath(it->second));
+    const QImage image = file.open(QIODevice::ReadOnly) ? DecodeBmpFile(file.readAll()) : QImage();
     if (image.isNull()) return nullptr;
     return AddBitmap(image.convertToFormat(QImage::Format_RGB32));
 }

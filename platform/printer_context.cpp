@@ -3,9 +3,43 @@
 #include <QDir>
 #include <QFile>
 
+#include <dlfcn.h>
+
 #include <cups/cups.h>
 
 namespace stipendo::platform {
+namespace {
+
+// The CUPS client library is loaded when the first document goes to a printer, not at start:
+// it brings a good dozen libraries of its own that a program that never prints need not load.
+struct CupsLibrary {
+    decltype(&cupsAddOption) addOption = nullptr;
+    decltype(&cupsFreeOptions) freeOptions = nullptr;
+    decltype(&cupsGetDefault) getDefault = nullptr;
+    decltype(&cupsPrintFile) printFile = nullptr;
+    bool loaded() const { return addOption && freeOptions && getDefault && printFile; }
+};
+
+template <typename Function>
+void Resolve(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(dlsym(library, name));
+}
+
+const CupsLibrary& Cups() {
+    static const CupsLibrary cups = [] {
+        CupsLibrary functions;
+        void* library = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) return functions;
+        Resolve(library, "cupsAddOption", functions.addOption);
+        Resolve(library, "cupsFreeOptions", functions.freeOptions);
+        Resolve(library, "cupsGetDefault", functions.getDefault);
+        Resolve(library, "cupsPrintFile", functions.printFile);
+        return functions;
+    }();
+    return cups;
+}
+
+}  // namespace
 
 PrinterContext::PrinterContext(const QPrinter& chosen)
     : printerName_(chosen.printerName()), destinationFile_(chosen.outputFileName()), duplex_(chosen.duplex()) {
@@ -89,20 +123,22 @@ bool PrinterContext::deliver() {
         QFile::remove(destinationFile_);
         return QFile::copy(file, destinationFile_);
     }
+    const CupsLibrary& cups = Cups();
+    if (!cups.loaded()) return false;
     // The copies are in the document already: the printer makes one of each page.
     cups_option_t* options = nullptr;
-    int count = cupsAddOption("copies", "1", 0, &options);
-    count = cupsAddOption("collate", "false", count, &options);
+    int count = cups.addOption("copies", "1", 0, &options);
+    count = cups.addOption("collate", "false", count, &options);
     const char* sides = duplex_ == QPrinter::DuplexLongSide    ? "two-sided-long-edge"
                         : duplex_ == QPrinter::DuplexShortSide ? "two-sided-short-edge"
                                                                : "one-sided";
-    count = cupsAddOption("sides", sides, count, &options);
+    count = cups.addOption("sides", sides, count, &options);
     const QByteArray destination = printerName_.toUtf8();
-    const char* queue = destination.isEmpty() ? cupsGetDefault() : destination.constData();
-    const int job = queue ? cupsPrintFile(queue, QFile::encodeName(file).constData(),
-                                          documentName_.toUtf8().constData(), count, options)
+    const char* queue = destination.isEmpty() ? cups.getDefault() : destination.constData();
+    const int job = queue ? cups.printFile(queue, QFile::encodeName(file).constData(),
+                                           documentName_.toUtf8().constData(), count, options)
                           : 0;
-    cupsFreeOptions(count, options);
+    cups.freeOptions(count, options);
     return job > 0;
 }
 

@@ -4,11 +4,14 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFile>
+#include <QIcon>
+#include <QPixmap>
 
 #include <cstdio>
 #include <cstring>
 #include <optional>
 
+#include "platform/dib.h"
 #include "platform/gdi_objects.h"
 #include "platform/handles.h"
 
@@ -84,7 +87,8 @@ HICON LoadIcon(HINSTANCE /*instance*/, LPCSTR name) {
     const auto& icons = ProgramResources().icons;
     const auto it = icons.find(NameOf(name));
     if (it == icons.end()) return nullptr;
-    QIcon icon(ResourceFilePath(it->second));
+    QFile file(ResourceFilePath(it->second));
+    const QIcon icon = file.open(QIODevice::ReadOnly) ? DecodeIconFile(file.readAll()) : QIcon();
     if (icon.isNull()) return nullptr;
     return reinterpret_cast<HICON>(AddObject(IconObject{icon}));
 }
