@@ -19,8 +19,7 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: deps build
-	@if [ -x $(BUILD)/stipendo ]; then exec $(BUILD)/stipendo; \
-	 else echo "Stipendo's engine is built; the program's main window (target stipendo) does not exist yet."; fi
+	@exec $(BUILD)/stipendo
 
 test: deps build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
@@ -141,7 +143,13 @@ BOOL WinHelp(HWND /*window*/, LPCSTR helpFile, UINT command, DWORD /*data*/) {
     }
     // The file is named without a folder; anything that looks like one is ignored.
     const QString fileName = QFileInfo(QString::fromUtf8(helpFile ? helpFile : "")).fileName();
-    if (!window) window = new HelpWindow;
+    if (!window) {
+        window = new HelpWindow;
+        // A new help window opens in the middle of the screen.
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            window->move(screen->availableGeometry().center() - window->rect().center());
+        }
+    }
     window->open(fileName);
     window->show();
     window->raise();

@@ -1,6 +1,7 @@
 // The main window on the offscreen platform, driven by real key and mouse events.
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -258,7 +259,26 @@ TEST_F(MainWindowTest, ClosingByExitAltF4AndTheSystemMenu) {
     }
 }
 
+TEST_F(MainWindowTest, HelpWindowFindsOnlyTheProgramsOwnFile) {
+    RunProgram([&](HWND main) {
+        QTest::mouseClick(Control(main, IDM_HELP), Qt::LeftButton);
+        ASSERT_TRUE(platform::testing::HelpWindowOpen());
+        EXPECT_EQ(QFileInfo(QString::fromStdString(platform::testing::HelpWindowFile())).absolutePath(),
+                  QCoreApplication::applicationDirPath());  // beside the program
+        EXPECT_NE(platform::testing::HelpWindowText().find("Contents"), std::string::npos);
+        // A folder in the name is not followed, and a missing file gets a clear message.
+        WinHelp(main, "../missing.hlp", HELP_INDEX, 0);
+        EXPECT_TRUE(platform::testing::HelpWindowOpen());
+        EXPECT_EQ(platform::testing::HelpWindowFile(), "");
+        EXPECT_NE(platform::testing::HelpWindowText().find("missing.hlp could not be found"), std::string::npos)
+            << platform::testing::HelpWindowText();
+        WinHelp(main, "stipendo.hlp", HELP_QUIT, 0);
+        EXPECT_FALSE(platform::testing::HelpWindowOpen());
+    });
+}
+
 TEST_F(MainWindowTest, OldWindowsIsRefused) {
+    EXPECT_EQ(GetVersion(), 0x0A03u);  // the layer serves as 3.10
     struct Case {
         DWORD version;
         bool runs;
