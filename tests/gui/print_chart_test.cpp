@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/chart.h"
@@ -292,12 +293,13 @@ TEST_F(PrintChartTest, CancelDuringPageTwoOfFive) {
         if (page == 2) PostClick(Widget(GetDlgItem(PrintProgressDialog, IDC_PROGRESS_CANCEL)));
     };
     ChoosePrinter(3, true, options);
+    std::shared_ptr<PrinterRecording> cancelled = recording;
     RunProgram([&](HWND main) {
         Calculate(main, "0", "1000", "1");
         EXPECT_EQ(PrintChart(main), 0);
         EXPECT_EQ(PrintAborted, 1);
         EXPECT_EQ(PrintProgressDialog, nullptr);
-        EXPECT_TRUE(Widget(main)->isEnabled());
+        EXPECT_TRUE(Widget(main)->isEnabled());  // the box enabled it as it went
 
         // The next job starts afresh, with a new box.
         recording = std::make_shared<PrinterRecording>();
@@ -306,25 +308,21 @@ TEST_F(PrintChartTest, CancelDuringPageTwoOfFive) {
         EXPECT_EQ(PrintAborted, 0);
         EXPECT_EQ(recording->pages.size(), 5u);
     });
-}
-
-TEST_F(PrintChartTest, CancelledJobStopsAfterThePageInProgress) {
-    RecordingOptions options;
-    options.whileOutputting = [](int page) {
-        if (page == 2) PostClick(Widget(GetDlgItem(PrintProgressDialog, IDC_PROGRESS_CANCEL)));
-    };
-    ChoosePrinter(3, true, options);
-    RunProgram([&](HWND main) {
-        Calculate(main, "0", "1000", "1");
-        PrintChart(main);
-    });
-    // Page 2 was drawn to its end and its NEWFRAME issued (and abandoned); nothing followed.
+    // Page 2 was drawn to its end and its NEWFRAME issued (and abandoned); no further page or
+    // copy followed, and the document was not ended.
     int newFrames = 0;
-    for (const auto& operation : recording->operations) newFrames += operation.kind == Kind::NewFrame ? 1 : 0;
+    for (const auto& operation : cancelled->operations) newFrames += operation.kind == Kind::NewFrame ? 1 : 0;
     EXPECT_EQ(newFrames, 2);
-    EXPECT_EQ(PageLines(), std::vector<std::string>{"Wage Chart - Page 1 of 5"});
-    EXPECT_FALSE(Has(Kind::EndDoc));
-    EXPECT_TRUE(recording->deleted);
+    ASSERT_EQ(cancelled->pages.size(), 1u);
+    int rowsOnPageTwo = 0;
+    const auto& operations = cancelled->operations;
+    for (auto it = std::find_if(operations.begin(), operations.end(), [](const auto& o) { return o.kind == Kind::NewFrame; });
+         it != operations.end(); ++it) {
+        rowsOnPageTwo += it->kind == Kind::Text && it->y >= 600 ? 1 : 0;
+    }
+    EXPECT_EQ(rowsOnPageTwo, 46);
+    EXPECT_TRUE(std::none_of(operations.begin(), operations.end(), [](const auto& o) { return o.kind == Kind::EndDoc; }));
+    EXPECT_TRUE(cancelled->deleted);
 }
 
 TEST_F(PrintChartTest, ProgressBoxCancelsOnEnterAndEscape) {

@@ -30,9 +30,7 @@ TEST_F(PrintCupsTest, TwoCollatedCopiesReachThePrinter) {
 
     bool dialogSeen = false;
     RunProgram([&](HWND main) {
-        SetDlgItemText(main, IDC_START_WAGE, "0");
-        SetDlgItemText(main, IDC_END_WAGE, "1000");
-        SendMessage(main, WM_COMMAND, IDM_CALCULATE, 0);
+        CalculateTwoHundredRows(main);
         messageBoxes.clear();
         AnswerPrintDialog({QString(), 2, true}, &dialogSeen);  // the default printer
         EXPECT_EQ(PrintChart(main), 1);

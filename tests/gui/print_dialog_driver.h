@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/win16.h"
+#include "res/ids.h"
+
 namespace stipendo::testing {
 
 struct PrintChoice {
@@ -20,6 +23,14 @@ struct PrintChoice {
     int copies = 1;
     bool collate = false;
 };
+
+// A chart of 200 rows: Hourly 0 to 1000 by 1, cut at 200.00.
+inline void CalculateTwoHundredRows(HWND main) {
+    SetDlgItemText(main, IDC_START_WAGE, "0");
+    SetDlgItemText(main, IDC_END_WAGE, "1000");
+    SetDlgItemText(main, IDC_INCREMENT, "1");
+    SendMessage(main, WM_COMMAND, IDM_CALCULATE, 0);
+}
 
 // Fills in the Print dialog that is about to open, then accepts it.
 inline void AnswerPrintDialog(const PrintChoice& choice, bool* seen) {

@@ -17,9 +17,7 @@ TEST_F(PrintPdfTest, TwoCollatedCopiesOfATwoHundredRowChart) {
     const QString pdf = folder.filePath(QStringLiteral("chart.pdf"));
     bool dialogSeen = false;
     RunProgram([&](HWND main) {
-        SetDlgItemText(main, IDC_START_WAGE, "0");
-        SetDlgItemText(main, IDC_END_WAGE, "1000");
-        SendMessage(main, WM_COMMAND, IDM_CALCULATE, 0);
+        CalculateTwoHundredRows(main);
         messageBoxes.clear();
         AnswerPrintDialog({pdf, 2, true}, &dialogSeen);
         EXPECT_EQ(PrintChart(main), 1);
