@@ -63,7 +63,7 @@ void BM_ParseAmount(benchmark::State& state) {
         benchmark::DoNotOptimize(ParseAmount(texts[i++ & 1023]));
     }
 }
-BENCHMARK(BM_ParseAmount);
+BENCHMARK(BM_ParseAmount)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_FromChars(benchmark::State& state) {
     const auto& texts = FieldTexts();
@@ -75,7 +75,7 @@ void BM_FromChars(benchmark::State& state) {
         benchmark::DoNotOptimize(value);
     }
 }
-BENCHMARK(BM_FromChars);
+BENCHMARK(BM_FromChars)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_Strtod(benchmark::State& state) {
     const auto& texts = FieldTexts();
@@ -84,7 +84,7 @@ void BM_Strtod(benchmark::State& state) {
         benchmark::DoNotOptimize(std::strtod(texts[i++ & 1023].c_str(), nullptr));
     }
 }
-BENCHMARK(BM_Strtod);
+BENCHMARK(BM_Strtod)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_FormatAmount(benchmark::State& state) {
     const auto& amounts = ChartAmounts();
@@ -93,7 +93,7 @@ void BM_FormatAmount(benchmark::State& state) {
         benchmark::DoNotOptimize(FormatAmount(amounts[i++ & 1023]));
     }
 }
-BENCHMARK(BM_FormatAmount);
+BENCHMARK(BM_FormatAmount)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_FormatAmountGrouped(benchmark::State& state) {
     const auto& amounts = ChartAmounts();
@@ -102,7 +102,7 @@ void BM_FormatAmountGrouped(benchmark::State& state) {
         benchmark::DoNotOptimize(FormatAmountGrouped(amounts[i++ & 1023]));
     }
 }
-BENCHMARK(BM_FormatAmountGrouped);
+BENCHMARK(BM_FormatAmountGrouped)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_ToCharsFixed2(benchmark::State& state) {
     const auto& amounts = ChartAmounts();
@@ -115,7 +115,7 @@ void BM_ToCharsFixed2(benchmark::State& state) {
         benchmark::DoNotOptimize(result.ptr);
     }
 }
-BENCHMARK(BM_ToCharsFixed2);
+BENCHMARK(BM_ToCharsFixed2)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_Snprintf(benchmark::State& state) {
     const auto& amounts = ChartAmounts();
@@ -126,7 +126,7 @@ void BM_Snprintf(benchmark::State& state) {
         benchmark::DoNotOptimize(text);
     }
 }
-BENCHMARK(BM_Snprintf);
+BENCHMARK(BM_Snprintf)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_Calculate200Rows(benchmark::State& state) {
     testing::MemoryDialog dialog;

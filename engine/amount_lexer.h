@@ -77,11 +77,28 @@ struct LexedPrefix {
     return {LexedAmount::Kind::Number, negative};
 }
 
-// Reads a run of digits from p, appending them to value (which wraps harmlessly when the run is
-// too long to matter); returns where the run ends. One test and one multiply-add a digit.
-inline const char* LexDigitRun(const char* p, const char* end, std::uint64_t& value) {
-    for (; p < end && IsDigit(*p); ++p) value = value * 10 + static_cast<std::uint64_t>(*p - '0');
-    return p;
+inline constexpr std::uint64_t kEveryByte = 0x0101010101010101;
+
+inline std::uint64_t Load8(const char* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;  // little-endian: p[0] in the lowest byte
+}
+
+// Whether all eight bytes are ASCII digits: each byte's high nibble is 3, and adding 6 to its
+// low nibble carries nothing into the high one.
+inline bool AllDigits(std::uint64_t word) {
+    const std::uint64_t high = word & (kEveryByte * 0xF0);
+    const std::uint64_t carried = ((word + kEveryByte * 0x06) & (kEveryByte * 0xF0)) >> 4;
+    return (high | carried) == kEveryByte * 0x33;
+}
+
+// The value of eight digits, the first in the lowest byte: combined as pairs, quadruples, all.
+inline std::uint64_t EightDigitsValue(std::uint64_t word) {
+    std::uint64_t v = word - kEveryByte * '0';
+    v = v * 10 + (v >> 8);  // even bytes: two-digit numbers
+    const std::uint64_t pairs = 0x000000FF000000FF;
+    return ((v & pairs) * (100 + (1000000ULL << 32)) + ((v >> 16) & pairs) * (1 + (10000ULL << 32))) >> 32;
 }
 
 }  // namespace lexer_detail
@@ -144,16 +161,26 @@ inline LexedAmount LexAmount(std::string_view text) {
     }
 
     std::uint64_t digits = 0;
-    const char* const integerBegin = p;
-    p = LexDigitRun(p, end, digits);
-    std::ptrdiff_t digitCount = p - integerBegin;
-    std::ptrdiff_t fractionDigits = 0;
-    if (p < end && *p == '.') {
-        const char* const fractionBegin = ++p;
-        p = LexDigitRun(p, end, digits);
-        fractionDigits = p - fractionBegin;
-        digitCount += fractionDigits;
+    const char* const mantissa = p;
+    // Whole blocks of eight integer digits at once.
+    while (end - p >= 8 && AllDigits(Load8(p))) {
+        digits = digits * 100000000 + EightDigitsValue(Load8(p));  // wraps harmlessly if long
+        p += 8;
     }
+    // One pass over the rest, digits and the point together: one loop exit to mispredict.
+    const char* point = nullptr;
+    for (; p < end; ++p) {
+        const auto digit = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
+        if (digit < 10) {
+            digits = digits * 10 + digit;  // wraps harmlessly when there are too many
+        } else if (*p == '.' && point == nullptr) {
+            point = p;
+        } else {
+            break;
+        }
+    }
+    const std::ptrdiff_t fractionDigits = point ? p - point - 1 : 0;
+    const std::ptrdiff_t digitCount = (p - mantissa) - (point ? 1 : 0);
     if (digitCount == 0) return {LexedAmount::Kind::NoNumber, negative, 0, 0, 0};
     if (digitCount > kMaxSignificantDigits) return LexAmountScalar(text);
     const bool exponentFollows = p < end && (*p == 'e' || *p == 'E');
