@@ -131,7 +131,6 @@ void DialogWindow::buildControls(const DialogTemplate& dialogTemplate) {
         if (widget == nullptr) continue;
         controls_.emplace_back(control.id, widget);
         RegisterWindow(widget, this, control.id, handle_);
-        widget->setFont(QWidget::font());
         ControlMessage(widget, WM_SETFONT, reinterpret_cast<WPARAM>(font_), 0);
         PlaceControl(widget, QRect(unitsToPixelsX(control.x) + frameWidth_, unitsToPixelsY(control.y) + frameWidth_,
                                    unitsToPixelsX(control.width), unitsToPixelsY(control.height)));
@@ -231,7 +230,8 @@ void DialogWindow::applyControlColors() {
         }
         return std::nullopt;
     };
-    if (const auto color = brushColor(handle_, CTLCOLOR_DLG)) {
+    // Only colours that differ are set: a palette change repolishes the widget.
+    if (const auto color = brushColor(handle_, CTLCOLOR_DLG); color && palette().color(QPalette::Window) != *color) {
         QPalette palette = this->palette();
         palette.setColor(QPalette::Window, *color);
         setPalette(palette);
@@ -240,19 +240,12 @@ void DialogWindow::applyControlColors() {
         const UINT kind = ControlColorKind(widget);
         const auto color = brushColor(HandleOfWidget(widget), kind);
         if (!color) continue;
+        const QPalette::ColorRole role = kind == CTLCOLOR_EDIT || kind == CTLCOLOR_LISTBOX ? QPalette::Base
+                                         : kind == CTLCOLOR_BTN                           ? QPalette::Button
+                                                                                          : QPalette::Window;
+        if (widget->palette().color(role) == *color) continue;
         QPalette palette = widget->palette();
-        switch (kind) {
-            case CTLCOLOR_EDIT:
-            case CTLCOLOR_LISTBOX:
-                palette.setColor(QPalette::Base, *color);
-                break;
-            case CTLCOLOR_BTN:
-                palette.setColor(QPalette::Button, *color);
-                break;
-            default:
-                palette.setColor(QPalette::Window, *color);
-                break;
-        }
+        palette.setColor(role, *color);
         widget->setPalette(palette);
     }
 }
