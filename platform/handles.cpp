@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <map>
+
 namespace stipendo::platform {
 namespace {
 

@@ -6,10 +6,7 @@
 #include <QWidget>
 
 #include <cstdint>
-#include <functional>
-#include <map>
-#include <memory>
-#include <string>
+#include <vector>
 
 #include "platform/win16.h"
 

@@ -6,7 +6,6 @@
 #include <QStyleFactory>
 
 #include "platform/gdi_objects.h"
-#include "platform/platform_internal.h"
 #include "platform/testing.h"
 
 namespace stipendo::platform {
@@ -42,8 +41,6 @@ QPalette ClassicPalette() {
 }
 
 }  // namespace
-
-bool Ctl3dActive() { return ctl3dRegistered; }
 
 namespace testing {
 void SetReportedVersion(DWORD version) { reportedVersion = version; }

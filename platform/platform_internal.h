@@ -9,12 +9,8 @@ namespace stipendo::platform {
 
 // The icon of a window class made known with RegisterClass, or nullptr.
 HICON ClassIcon(const std::string& className);
-bool IsRegisteredClass(const std::string& className);
 
 // Stops every timer of a window (when it is destroyed).
 void KillTimersOf(HWND window);
-
-// Whether the three-dimensional look is switched on, and the brushes it paints with.
-bool Ctl3dActive();
 
 }  // namespace stipendo::platform

@@ -67,7 +67,6 @@ QString ResourceFilePath(const std::string& fileName) {
     return QStringLiteral(":/res/") + QString::fromStdString(fileName);
 }
 
-void SetProgramResourcesForTesting(ResourceScript script) { LoadedScript() = std::move(script); }
 
 }  // namespace stipendo::platform
 

@@ -14,7 +14,4 @@ const ResourceScript& ProgramResources();
 // Where a file named by the script is found among the compiled-in resources.
 QString ResourceFilePath(const std::string& fileName);
 
-// Replaces the resources, for tests that need templates of their own.
-void SetProgramResourcesForTesting(ResourceScript script);
-
 }  // namespace stipendo::platform

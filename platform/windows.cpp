@@ -37,7 +37,6 @@ HICON ClassIcon(const std::string& className) {
     return it == Classes().end() ? nullptr : it->second.hIcon;
 }
 
-bool IsRegisteredClass(const std::string& className) { return Classes().count(ResourceKey(className)) > 0; }
 
 namespace testing {
 QWidget* WidgetOf(HWND window) { return WidgetFor(window); }
