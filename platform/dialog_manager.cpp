@@ -21,23 +21,29 @@
 #include "platform/platform_internal.h"
 #include "platform/resources.h"
 #include "platform/system_menu.h"
+#include "platform/window_frame.h"
 
 namespace stipendo::platform {
 namespace {
 
 Qt::WindowFlags WindowFlagsFor(DWORD style, bool owned) {
     // An overlapped window without owner is an application window of its own (task bar entry);
-    // pop-ups and owned windows are dialogs over their owner.
-    Qt::WindowFlags flags = (!(style & WS_POPUP) && !owned) ? Qt::Window : Qt::Dialog;
-    flags |= Qt::CustomizeWindowHint;
-    if ((style & WS_CAPTION) == WS_CAPTION) {
-        flags |= Qt::WindowTitleHint;
-    } else {
-        flags |= Qt::FramelessWindowHint;
-    }
-    if (style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if ((style & WS_MINIMIZEBOX) && (style & WS_CAPTION) == WS_CAPTION) flags |= Qt::WindowMinimizeButtonHint;
-    return flags;
+    // pop-ups and owned windows are dialogs over their owner. The dialog manager draws every
+    // frame and caption itself (window_frame.h).
+    return (!(style & WS_POPUP) && !owned) ? Qt::Window : Qt::Dialog;
+}
+
+// The frame a template's styles describe: a caption bar with its buttons for WS_CAPTION, a
+// dialog frame for a captionless pop-up with WS_DLGFRAME or DS_MODALFRAME.
+FrameStyle FrameStyleFor(DWORD style) {
+    FrameStyle frame;
+    frame.caption = (style & WS_CAPTION) == WS_CAPTION;
+    frame.border = frame.caption || (style & (WS_DLGFRAME | DS_MODALFRAME)) != 0;
+    frame.systemMenu = frame.caption && (style & WS_SYSMENU);
+    frame.close = frame.caption && (style & WS_SYSMENU);  // Close is an entry of the system menu
+    frame.minimize = frame.caption && (style & WS_MINIMIZEBOX);
+    frame.resizable = (style & WS_THICKFRAME) != 0;
+    return frame;
 }
 
 // A dialog without a FONT line uses the system font, which is bold.
@@ -83,13 +89,18 @@ DialogWindow::DialogWindow(const DialogTemplate& dialogTemplate, HWND owner, DLG
     font_ = CreateFontIndirect(&description);
     setDialogFont(font_);
 
-    const bool drawsOwnFrame = (style_ & WS_CAPTION) != WS_CAPTION && (style_ & (WS_DLGFRAME | DS_MODALFRAME));
-    frameWidth_ = drawsOwnFrame ? 3 : 0;
+    FrameActions actions;
+    actions.systemMenu = [this](const QPoint& position) { showSystemMenu(position); };
+    actions.minimize = [this] { send(WM_SYSCOMMAND, SC_MINIMIZE, 0); };
+    actions.close = [this] { send(WM_SYSCOMMAND, SC_CLOSE, 0); };
+    actions.acceptsInput = [this] { return inputEnabled_; };
+    frame_ = new WindowFrame(this, FrameStyleFor(style_), std::move(actions));
 
     handle_ = RegisterWindow(this, this, 0, owner);
     buildControls(dialogTemplate);
-    setFixedSize(unitsToPixelsX(dialogTemplate.width) + 2 * frameWidth_,
-                 unitsToPixelsY(dialogTemplate.height) + 2 * frameWidth_);
+    const QMargins margins = frame_->margins();
+    setFixedSize(unitsToPixelsX(dialogTemplate.width) + margins.left() + margins.right(),
+                 unitsToPixelsY(dialogTemplate.height) + margins.top() + margins.bottom());
 
     // The template position is relative to the owner's client area, or to the screen.
     QPoint origin;
@@ -120,6 +131,10 @@ void DialogWindow::setDialogFont(HFONT font) {
     font_ = font;
 }
 
+QPoint DialogWindow::clientOrigin() const {
+    return frame_ ? QPoint(frame_->margins().left(), frame_->margins().top()) : QPoint();
+}
+
 int DialogWindow::unitsToPixelsX(int units) const { return (units * baseUnitX_ + 2) / 4; }
 int DialogWindow::unitsToPixelsY(int units) const { return (units * baseUnitY_ + 4) / 8; }
 
@@ -132,8 +147,8 @@ void DialogWindow::buildControls(const DialogTemplate& dialogTemplate) {
         controls_.emplace_back(control.id, widget);
         RegisterWindow(widget, this, control.id, handle_);
         ControlMessage(widget, WM_SETFONT, reinterpret_cast<WPARAM>(font_), 0);
-        PlaceControl(widget, QRect(unitsToPixelsX(control.x) + frameWidth_, unitsToPixelsY(control.y) + frameWidth_,
-                                   unitsToPixelsX(control.width), unitsToPixelsY(control.height)));
+        PlaceControl(widget, QRect(QPoint(unitsToPixelsX(control.x), unitsToPixelsY(control.y)) + clientOrigin(),
+                                   QSize(unitsToPixelsX(control.width), unitsToPixelsY(control.height))));
         widget->installEventFilter(this);
         if (auto* scrollArea = qobject_cast<QAbstractScrollArea*>(widget)) scrollArea->viewport()->installEventFilter(this);
 
@@ -183,7 +198,7 @@ LRESULT DialogWindow::defaultMessage(UINT message, WPARAM wParam, LPARAM lParam)
                     send(WM_CLOSE, 0, 0);
                     break;
                 case SC_MINIMIZE:
-                    showMinimized();
+                    if (WindowManagerPresent()) showMinimized();  // otherwise nothing could restore it
                     break;
                 case SC_RESTORE:
                     showNormal();
@@ -391,30 +406,11 @@ void DialogWindow::changeEvent(QEvent* event) {
 
 void DialogWindow::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
-    paintFrame();
     // The procedure paints the rest; BeginPaint clips it to the part to repaint.
     painting_ = true;
     paintRegion_ = event->region();
     send(WM_PAINT, 0, 0);
     painting_ = false;
-}
-
-void DialogWindow::paintFrame() {
-    if (frameWidth_ > 0) {
-        // The dialog frame of a captionless pop-up: a raised three-pixel border.
-        QPainter painter(this);
-        const QRect outer = rect();
-        painter.setPen(palette().color(QPalette::Light));
-        painter.drawLine(outer.topLeft(), outer.topRight());
-        painter.drawLine(outer.topLeft(), outer.bottomLeft());
-        painter.setPen(palette().color(QPalette::Shadow));
-        painter.drawLine(outer.bottomLeft(), outer.bottomRight());
-        painter.drawLine(outer.topRight(), outer.bottomRight());
-        painter.setPen(palette().color(QPalette::Dark));
-        painter.drawRect(outer.adjusted(1, 1, -2, -2));
-        painter.setPen(palette().color(QPalette::Button));
-        painter.drawRect(outer.adjusted(2, 2, -3, -3));
-    }
 }
 
 DialogWindow* FindDialog(HWND window) {

@@ -18,6 +18,7 @@ class QPushButton;
 namespace stipendo::platform {
 
 class SystemMenu;
+class WindowFrame;
 
 class DialogWindow : public QDialog {
     Q_OBJECT
@@ -79,7 +80,7 @@ public:
     // While the window is painted: the part to repaint, and where its client area begins.
     bool isPainting() const { return painting_; }
     const QRegion& paintRegion() const { return paintRegion_; }
-    QPoint clientOrigin() const { return QPoint(frameWidth_, frameWidth_); }
+    QPoint clientOrigin() const;
 
     // Closing through the window system is turned into WM_SYSCOMMAND/SC_CLOSE; only the
     // dialog manager's own hide lets the window go.
@@ -96,7 +97,6 @@ protected:
 
 private:
     void buildControls(const DialogTemplate& dialogTemplate);
-    void paintFrame();
     QWidget* createControl(const ControlTemplate& control);
     bool handleDialogKey(QKeyEvent* event);
     QPushButton* defaultButton() const;
@@ -109,7 +109,7 @@ private:
     HFONT font_ = nullptr;
     int baseUnitX_ = 8;
     int baseUnitY_ = 16;
-    int frameWidth_ = 0;  // a frame drawn by the dialog itself (no window-system frame)
+    WindowFrame* frame_ = nullptr;
     std::vector<std::pair<int, QWidget*>> controls_;
     std::unique_ptr<SystemMenu> systemMenu_;
     HWND lastActivePopup_ = nullptr;

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -16,8 +17,10 @@
 
 #include <vector>
 
+#include "platform/handles.h"
 #include "platform/help_format.h"
 #include "platform/testing.h"
+#include "platform/window_frame.h"
 
 #ifndef STIPENDO_DATA_DIR
 #define STIPENDO_DATA_DIR "/usr/local/share/stipendo"
@@ -41,6 +44,7 @@ class HelpWindow : public QWidget {
 public:
     HelpWindow() {
         setAttribute(Qt::WA_DeleteOnClose);
+        FrameStandardWindow(this, true);
         resize(560, 480);
         auto* contents = new QPushButton(QStringLiteral("&Contents"), this);
         back_ = new QPushButton(QStringLiteral("&Back"), this);
@@ -89,6 +93,27 @@ public:
     }
 
     QString file() const { return file_; }
+
+    // The window that asked for help gets the activation back when the help window closes.
+    void setOpener(QWidget* opener) { opener_ = opener; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        // Escape closes the help window: with no window manager nothing else on the keyboard would.
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+            close();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+
+    void closeEvent(QCloseEvent* event) override {
+        const bool wasActive = isActiveWindow();
+        QWidget::closeEvent(event);
+        if (wasActive && opener_) ReturnActivation(opener_, opener_->focusWidget());
+    }
+
+public:
     QString text() const { return browser_->toPlainText(); }
 
 private:
@@ -114,6 +139,7 @@ private:
     QPushButton* back_;
     HelpDocument document_;
     QString file_;
+    QPointer<QWidget> opener_;
     std::string current_;
     std::vector<std::string> history_;
 };
@@ -135,24 +161,25 @@ std::string HelpWindowText() { return OpenWindow() ? OpenWindow()->text().toStdS
 
 using namespace stipendo::platform;
 
-BOOL WinHelp(HWND /*window*/, LPCSTR helpFile, UINT command, DWORD /*data*/) {
-    QPointer<HelpWindow>& window = OpenWindow();
+BOOL WinHelp(HWND window, LPCSTR helpFile, UINT command, DWORD /*data*/) {
+    QPointer<HelpWindow>& helpWindow = OpenWindow();
     if (command == HELP_QUIT) {
-        if (window) window->close();
+        if (helpWindow) helpWindow->close();
         return TRUE;
     }
     // The file is named without a folder; anything that looks like one is ignored.
     const QString fileName = QFileInfo(QString::fromUtf8(helpFile ? helpFile : "")).fileName();
-    if (!window) {
-        window = new HelpWindow;
+    if (!helpWindow) {
+        helpWindow = new HelpWindow;
         // A new help window opens in the middle of the screen.
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            window->move(screen->availableGeometry().center() - window->rect().center());
+            helpWindow->move(screen->availableGeometry().center() - helpWindow->rect().center());
         }
     }
-    window->open(fileName);
-    window->show();
-    window->raise();
-    window->activateWindow();
+    if (WindowRecord* opener = FindWindowRecord(window)) helpWindow->setOpener(opener->widget->window());
+    helpWindow->open(fileName);
+    helpWindow->show();
+    helpWindow->raise();
+    helpWindow->activateWindow();
     return TRUE;
 }

@@ -1,11 +1,16 @@
 // The Print dialog: Qt's print dialog for the PRINTDLG record, on the default printer.
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPointer>
+
+#include <algorithm>
+#include <memory>
 
 #include "platform/device_context.h"
 #include "platform/handles.h"
 #include "platform/printer_context.h"
 #include "platform/testing.h"
+#include "platform/window_frame.h"
 
 namespace stipendo::platform::testing {
 namespace {
@@ -44,7 +49,12 @@ BOOL PrintDlg(PRINTDLG* request) {
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
-    if (dialog.exec() != QDialog::Accepted) return FALSE;
+    FrameStandardWindow(&dialog, true);
+    QWidget* ownerWindow = owner ? owner->widget->window() : nullptr;
+    const QPointer<QWidget> focus = ownerWindow ? ownerWindow->focusWidget() : nullptr;
+    const int choice = dialog.exec();
+    ReturnActivation(ownerWindow, focus);
+    if (choice != QDialog::Accepted) return FALSE;
 
     request->nCopies = static_cast<WORD>(std::clamp(printer.copyCount(), 1, 0xFFFF));
     request->Flags = printer.collateCopies() ? (request->Flags | PD_COLLATE) : (request->Flags & ~PD_COLLATE);

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/handles.h"
+#include "platform/window_frame.h"
 
 namespace stipendo::platform {
 namespace {
@@ -76,7 +77,7 @@ QMenu* SystemMenu::buildMenu(QWidget* parent, bool minimized) const {
         action->setData(entry.id);
         if ((entry.id == SC_RESTORE && !minimized) ||
             ((entry.id == SC_MOVE || entry.id == SC_MINIMIZE) && minimized) ||
-            entry.id == SC_SIZE || entry.id == SC_MAXIMIZE) {
+            (entry.id == SC_MINIMIZE && !WindowManagerPresent()) || entry.id == SC_SIZE || entry.id == SC_MAXIMIZE) {
             action->setEnabled(false);
         }
     }

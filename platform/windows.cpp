@@ -14,6 +14,7 @@
 #include "platform/single_instance.h"
 #include "platform/system_menu.h"
 #include "platform/testing.h"
+#include "platform/window_frame.h"
 
 namespace stipendo::platform {
 namespace {
@@ -313,6 +314,10 @@ BOOL DestroyWindow(HWND window) {
         return TRUE;
     }
     DialogWindow* dialog = record->dialog;
+    // A window that goes while it is active hands the activation to its owner, as the focus
+    // would otherwise be nowhere where no window manager takes care of it.
+    QWidget* ownerWidget = WidgetFor(record->owner);
+    const bool wasActive = dialog->isActiveWindow();
     // The windows it owns go first.
     for (const HWND other : DialogHandles()) {
         DialogWindow* owned = FindDialog(other);
@@ -326,6 +331,7 @@ BOOL DestroyWindow(HWND window) {
     UnregisterWindow(window);
     dialog->endModal(dialog->result());
     dialog->deleteLater();
+    if (wasActive && ownerWidget) ReturnActivation(ownerWidget->window(), ownerWidget->window()->focusWidget());
     return TRUE;
 }
 

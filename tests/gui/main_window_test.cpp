@@ -14,6 +14,7 @@
 
 #include "app/main_window.h"
 #include "engine/chart.h"
+#include "platform/dialog_manager.h"
 #include "platform/gdi_objects.h"
 #include "res/ids.h"
 #include "tests/gui/program_fixture.h"
@@ -197,7 +198,8 @@ TEST_F(MainWindowTest, SystemMenuEntriesAndForwarding) {
         // A right click on the window's background opens it too; "Print..." prints.
         SendDlgItemMessage(main, ChartList, LB_RESETCONTENT, 0, 0);
         ChooseFromOpenMenu('p');
-        QTest::mouseClick(Widget(main)->windowHandle(), Qt::RightButton, {}, QPoint(4, 4));
+        const QPoint background = platform::FindDialog(main)->clientOrigin() + QPoint(2, 2);
+        QTest::mouseClick(Widget(main)->windowHandle(), Qt::RightButton, {}, background);
         ASSERT_EQ(messageBoxes.size(), 1u);
         EXPECT_EQ(messageBoxes[0].caption, "Stipendo");
 

@@ -354,8 +354,10 @@ TEST_F(AboutTest, OnlyOkClosesIt) {
             EXPECT_TRUE(box->isVisible());
             EXPECT_EQ(GetParent(about), main);
             ExpectCentredOver(about, main);
-            // No system menu, no close box.
-            EXPECT_FALSE(box->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+            // A caption alone: no system menu, no close box.
+            EXPECT_NE(box->findChild<QWidget*>(QStringLiteral("windowCaption")), nullptr);
+            EXPECT_EQ(box->findChild<QWidget*>(QStringLiteral("captionClose")), nullptr);
+            EXPECT_EQ(box->findChild<QWidget*>(QStringLiteral("captionMinimize")), nullptr);
             EXPECT_TRUE(platform::testing::SystemMenuEntries(about).empty());
             QWidget* ok = Control(about, IDC_ABOUT_OK);
             EXPECT_EQ(box->focusWidget(), ok);
