@@ -24,6 +24,7 @@ namespace {
 
 const char* const kFontProperty = "stipendoFont";
 const char* const kTemplateRectProperty = "stipendoTemplateRect";
+const char* const kPhraseProperty = "stipendoPhraseContinuedBy";
 
 // ---- Edit fields -----------------------------------------------------------------------------
 
@@ -121,6 +122,23 @@ public:
 
     int rowHeight() const { return fontMetrics().height(); }
 
+    // What a screen reader hears besides a row's text: where a label names the list (its
+    // header) and holds one word per column, each field of the row with its column's name,
+    // "Hourly 5.00, Weekly 200.00, ...".
+    QString rowDescription(const QString& row) const {
+        const QLabel* header = nullptr;
+        for (const QLabel* label : parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+            if (label->buddy() == this) header = label;
+        }
+        if (header == nullptr) return {};
+        const QStringList columns = header->text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QStringList fields = row.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (columns.size() < 2 || columns.size() != fields.size()) return {};
+        QStringList named;
+        for (qsizetype i = 0; i < columns.size(); ++i) named << columns[i] + QLatin1Char(' ') + fields[i];
+        return named.join(QStringLiteral(", "));
+    }
+
     // A list box shows only whole rows: its height shrinks to the nearest whole number of
     // rows that fits the template height.
     void applyIntegralHeight(int templateHeight) {
@@ -142,6 +160,12 @@ Qt::Alignment StaticAlignment(DWORD style) {
     }
 }
 
+// A button is named by its text without the mnemonic's mark and the blanks that pad it on the
+// face ("  &OK  " is "OK").
+void SetButtonName(QPushButton* button) {
+    button->setAccessibleName(QString(button->text()).remove(QLatin1Char('&')).trimmed());
+}
+
 QString FromUtf8(LPARAM text) { return QString::fromUtf8(reinterpret_cast<const char*>(text)); }
 
 // Copies text into a caller's buffer (which the classic messages assume large enough).
@@ -158,10 +182,13 @@ LRESULT ListMessage(ListControl* list, UINT message, WPARAM wParam, LPARAM lPara
     list->changingProgrammatically = true;
     LRESULT answer = 0;
     switch (message) {
-        case LB_ADDSTRING:
-            list->addItem(FromUtf8(lParam));
+        case LB_ADDSTRING: {
+            auto* item = new QListWidgetItem(FromUtf8(lParam));
+            item->setData(Qt::AccessibleDescriptionRole, list->rowDescription(item->text()));
+            list->addItem(item);
             answer = list->count() - 1;
             break;
+        }
         case LB_DELETESTRING:
             if (valid) delete list->takeItem(index);
             answer = valid ? list->count() : LB_ERR;
@@ -253,6 +280,7 @@ QWidget* CreateControlWidget(DialogWindow* dialog, const ControlTemplate& contro
         widget = edit;
     } else if (control.className == "BUTTON") {
         auto* button = new QPushButton(text, dialog);
+        SetButtonName(button);
         button->setAutoDefault(true);
         button->setDefault((style & 0x0F) == BS_DEFPUSHBUTTON);
         QObject::connect(button, &QPushButton::clicked, dialog, [dialog, id] { dialog->notify(id, BN_CLICKED); });
@@ -266,6 +294,7 @@ QWidget* CreateControlWidget(DialogWindow* dialog, const ControlTemplate& contro
         widget = combo;
     } else if (control.className == "LISTBOX") {
         auto* list = new ListControl(style, dialog);
+        list->setAccessibleName(text);  // a list box shows no text: it is the list's name
         if (style & LBS_NOTIFY) {
             QObject::connect(list, &QListWidget::itemSelectionChanged, dialog, [dialog, list, id] {
                 if (!list->changingProgrammatically) dialog->notify(id, 1);  // LBN_SELCHANGE
@@ -339,6 +368,8 @@ std::string ControlText(const QWidget* widget) {
         text = button->text();
     } else if (const auto* combo = qobject_cast<const QComboBox*>(widget)) {
         text = combo->currentIndex() >= 0 ? combo->currentText() : QString();
+    } else if (qobject_cast<const QListWidget*>(widget)) {
+        text = widget->accessibleName();
     }
     return text.toStdString();
 }
@@ -347,12 +378,26 @@ void SetControlText(QWidget* widget, const std::string& text) {
     const QString value = QString::fromStdString(text);
     if (auto* label = qobject_cast<QLabel*>(widget)) {
         label->setText(value);
+        UpdateJoinedPhrase(label);
+    } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
+        list->setAccessibleName(value);
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         edit->setText(value);
         edit->setCursorPosition(0);
     } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
         button->setText(value);
+        SetButtonName(button);
     }
+}
+
+void JoinPhrase(QLabel* first, QLabel* second) {
+    first->setProperty(kPhraseProperty, QVariant::fromValue(static_cast<QObject*>(second)));
+    UpdateJoinedPhrase(first);
+}
+
+void UpdateJoinedPhrase(QLabel* label) {
+    const auto* rest = qobject_cast<QLabel*>(label->property(kPhraseProperty).value<QObject*>());
+    if (rest) label->setAccessibleName(label->text() + rest->text());
 }
 
 UINT ControlColorKind(const QWidget* widget) {

@@ -2,6 +2,7 @@
 // drop-down list and the list box) as Qt widgets, and the control messages they answer.
 #pragma once
 
+#include <QLabel>
 #include <QWidget>
 
 #include <string>
@@ -27,6 +28,11 @@ LRESULT ControlMessage(QWidget* widget, UINT message, WPARAM wParam, LPARAM lPar
 // The control text as UTF-8, and replacing it.
 std::string ControlText(const QWidget* widget);
 void SetControlText(QWidget* widget, const std::string& text);
+
+// Two statics that touch on one line read as one phrase ("42" and "% Complete"): the first
+// tells a screen reader the whole phrase, and does so again whenever its text changes.
+void JoinPhrase(QLabel* first, QLabel* second);
+void UpdateJoinedPhrase(QLabel* label);
 
 // Which WM_CTLCOLOR kind a control asks for.
 UINT ControlColorKind(const QWidget* widget);

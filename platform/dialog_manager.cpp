@@ -141,6 +141,9 @@ int DialogWindow::unitsToPixelsY(int units) const { return (units * baseUnitY_ +
 void DialogWindow::buildControls(const DialogTemplate& dialogTemplate) {
     QWidget* previousFocusable = nullptr;
     QLabel* pendingMnemonic = nullptr;  // a label whose mnemonic names the next control
+    QLabel* pendingLabel = nullptr;     // the text just before a control: its label
+    const ControlTemplate* previousControl = nullptr;
+    QLabel* previousLabel = nullptr;
     for (const ControlTemplate& control : dialogTemplate.controls) {
         QWidget* widget = CreateControlWidget(this, control);
         if (widget == nullptr) continue;
@@ -152,14 +155,29 @@ void DialogWindow::buildControls(const DialogTemplate& dialogTemplate) {
         widget->installEventFilter(this);
         if (auto* scrollArea = qobject_cast<QAbstractScrollArea*>(widget)) scrollArea->viewport()->installEventFilter(this);
 
-        if (pendingMnemonic && widget->focusPolicy() != Qt::NoFocus) {
-            pendingMnemonic->setBuddy(widget);
-            pendingMnemonic = nullptr;
-        }
         auto* label = qobject_cast<QLabel*>(widget);
-        if (label && !(control.style & SS_NOPREFIX) && control.text.find('&') != std::string::npos) {
-            pendingMnemonic = label;
+        if (widget->focusPolicy() != Qt::NoFocus) {
+            // The label before a control names it, to the keyboard (its mnemonic) and to a
+            // screen reader (its label): a column header names the list below it.
+            if (pendingMnemonic) {
+                pendingMnemonic->setBuddy(widget);
+            } else if (pendingLabel) {
+                pendingLabel->setBuddy(widget);
+            }
+            pendingMnemonic = nullptr;
+            pendingLabel = nullptr;
         }
+        if (label) {
+            pendingLabel = label;
+            if (!(control.style & SS_NOPREFIX) && control.text.find('&') != std::string::npos) pendingMnemonic = label;
+            // Texts that touch on one line read as one phrase: "42" + "% Complete".
+            if (previousLabel && previousControl->y == control.y && previousControl->height == control.height &&
+                previousControl->x + previousControl->width == control.x) {
+                JoinPhrase(previousLabel, label);
+            }
+        }
+        previousControl = &control;
+        previousLabel = label;
         if (widget->focusPolicy() == Qt::StrongFocus) {
             if (previousFocusable) QWidget::setTabOrder(previousFocusable, widget);
             previousFocusable = widget;
