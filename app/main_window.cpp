@@ -40,6 +40,10 @@ void InitializeMainWindow(HWND window) {
     }
     SendDlgItemMessage(window, IDC_WAGE_TYPE, CB_SETCURSEL, 0, 0);
     SetDlgItemText(window, IDC_INCREMENT, kDefaultIncrements[0]);
+    // The user can type or paste no more than Calculate reads of each field.
+    SendDlgItemMessage(window, IDC_START_WAGE, EM_LIMITTEXT, kWageFieldBufferSize - 1, 0);
+    SendDlgItemMessage(window, IDC_END_WAGE, EM_LIMITTEXT, kWageFieldBufferSize - 1, 0);
+    SendDlgItemMessage(window, IDC_INCREMENT, EM_LIMITTEXT, kIncrementFieldBufferSize - 1, 0);
     Ctl3dSubclassDlg(window, CTL3D_ALL);
     CenterWindow(window, false);
     SetWindowText(window, "Stipendo");

@@ -110,8 +110,12 @@ int CalculateChart(HWND mainWindow) {
 
     char typeName[kTypeFieldBufferSize] = {};
     GetDlgItemText(mainWindow, IDC_WAGE_TYPE, typeName, sizeof typeName);
-    if (!IsAmountFigure(start) || !IsAmountFigure(end) || !IsAmountFigure(increment)) {
+    if (!IsAmountFigure(start) || !IsAmountFigure(end)) {
         ShowRangeMessage(mainWindow, typeName);
+        return 0;
+    }
+    if (!IsAmountFigure(increment)) {
+        ShowWarning(mainWindow, kIncrementRangeMessage);  // what is wrong is the increment
         return 0;
     }
     if (CheckWageRange(mainWindow, start, end, typeName) < 0) return 0;

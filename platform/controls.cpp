@@ -13,6 +13,7 @@
 #include <QStyleOptionFrame>
 #include <QValidator>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/dialog_manager.h"
@@ -59,13 +60,94 @@ public:
         const int room = contents.width() - margins.left() - margins.right() - 2 * kLineEditMargin - 1;
         return fontMetrics().horizontalAdvance(text) <= room;
     }
+
+    // The most characters the user may enter (0: no limit but the field's width).
+    int textLimit = 0;
+    // While the program sets the text, neither limit applies: a longer text is cut only when
+    // the program reads it.
+    bool settingText = false;
 };
 
 EditValidator::EditValidator(EditControl* edit, DWORD style) : QValidator(edit), edit_(edit), style_(style) {}
 
-QValidator::State EditValidator::validate(QString& input, int& /*position*/) const {
-    if (style_ & ES_UPPERCASE) input = input.toUpper();
-    if (!(style_ & ES_AUTOHSCROLL) && !edit_->fits(input)) return Invalid;
+bool IsLineBreak(QChar c) {
+    return c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == QChar(0x85) || c == QChar(0x2028) ||
+           c == QChar(0x2029);
+}
+
+// Characters a field cannot show: controls, format and direction marks, unassigned code points.
+bool IsShowable(QChar c) {
+    switch (c.category()) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Other_NotAssigned:
+        case QChar::Other_PrivateUse:
+            return false;
+        default:
+            return true;
+    }
+}
+
+// What the user typed or pasted is the text before `position` that the field did not hold
+// before. The validator sees the whole new text, so every rule below keeps the text after the
+// cursor as it was and moves the cursor with what it changes before it.
+QValidator::State EditValidator::validate(QString& input, int& position) const {
+    // A pasted line break ends what was pasted.
+    for (int i = 0; i < position && i < input.size(); ++i) {
+        if (IsLineBreak(input[i])) {
+            input.remove(i, position - i);
+            position = i;
+            break;
+        }
+    }
+    // Only what the field can show goes in; a surrogate pair stands for one showable character.
+    QString cleaned;
+    int cursor = position;
+    for (int i = 0; i < input.size(); ++i) {
+        const QChar c = input[i];
+        const bool pair = c.isHighSurrogate() && i + 1 < input.size() && input[i + 1].isLowSurrogate();
+        const bool keep = pair ? QChar::category(QChar::surrogateToUcs4(c, input[i + 1])) != QChar::Other_NotAssigned
+                               : !c.isSurrogate() && IsShowable(c);
+        const int length = pair ? 2 : 1;
+        if (keep) {
+            cleaned += input.mid(i, length);
+        } else if (i < position) {
+            cursor -= length;
+        }
+        i += length - 1;
+    }
+    input = cleaned;
+    position = cursor;
+    // Letters become capitals one by one, so that one that grows ("ß" to "SS") keeps the order
+    // and the cursor stays after what was typed.
+    if (style_ & ES_UPPERCASE) {
+        QString upper;
+        int cursorAfter = 0;
+        for (int i = 0; i < input.size(); ++i) {
+            const QString capital = QString(input[i]).toUpper();
+            upper += capital;
+            if (i < position) cursorAfter += static_cast<int>(capital.size());
+        }
+        input = upper;
+        position = cursorAfter;
+    }
+    if (edit_->settingText) return Acceptable;
+    // The text limit, and without ES_AUTOHSCROLL the field's width, cut what was just entered
+    // (the end of a paste), never the text after the cursor.
+    const int limit = edit_->textLimit;
+    if (limit > 0 && input.size() > limit) {
+        const int excess = static_cast<int>(input.size()) - limit;
+        const int from = std::max(0, position - excess);
+        input.remove(from, position - from);
+        position = from;
+        if (input.size() > limit) return Invalid;  // the text before the entry was too long already
+    }
+    if (!(style_ & ES_AUTOHSCROLL)) {
+        while (!edit_->fits(input)) {
+            if (position == 0) return Invalid;
+            input.remove(--position, 1);
+        }
+    }
     return Acceptable;
 }
 
@@ -225,6 +307,16 @@ LRESULT ListMessage(ListControl* list, UINT message, WPARAM wParam, LPARAM lPara
     return answer;
 }
 
+LRESULT EditMessage(EditControl* edit, UINT message, WPARAM wParam) {
+    switch (message) {
+        case EM_LIMITTEXT:
+            edit->textLimit = static_cast<int>(std::min<WPARAM>(wParam, 0x7FFF));
+            return 0;
+        default:
+            return 0;
+    }
+}
+
 LRESULT ComboMessage(QComboBox* combo, UINT message, WPARAM wParam, LPARAM lParam) {
     const int index = static_cast<int>(static_cast<LRESULT>(wParam));
     const bool valid = index >= 0 && index < combo->count();
@@ -355,6 +447,7 @@ LRESULT ControlMessage(QWidget* widget, UINT message, WPARAM wParam, LPARAM lPar
     }
     if (auto* list = dynamic_cast<ListControl*>(widget)) return ListMessage(list, message, wParam, lParam);
     if (auto* combo = qobject_cast<QComboBox*>(widget)) return ComboMessage(combo, message, wParam, lParam);
+    if (auto* edit = dynamic_cast<EditControl*>(widget)) return EditMessage(edit, message, wParam);
     return 0;
 }
 
@@ -381,8 +474,10 @@ void SetControlText(QWidget* widget, const std::string& text) {
         UpdateJoinedPhrase(label);
     } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
         list->setAccessibleName(value);
-    } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+    } else if (auto* edit = dynamic_cast<EditControl*>(widget)) {
+        edit->settingText = true;
         edit->setText(value);
+        edit->settingText = false;
         edit->setCursorPosition(0);
     } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
         button->setText(value);

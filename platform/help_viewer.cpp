@@ -15,7 +15,14 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/handles.h"
 #include "platform/help_format.h"
@@ -38,6 +45,63 @@ QStringList HelpFolders() {
                            QDir::cleanPath(programFolder + QStringLiteral("/../share/stipendo"))};
     folders.removeDuplicates();
     return folders;
+}
+
+// A help file is a page or two of text; anything much larger, or with lines no help text has,
+// is not one.
+constexpr qint64 kMaxHelpFileBytes = 256 * 1024;
+constexpr std::size_t kMaxHelpLineBytes = 2000;
+
+struct HelpFileContents {
+    bool exists = false;  // false: look in the next folder
+    QByteArray text;
+    QString problem;      // why it cannot be shown, or empty
+};
+
+// Opens the help file only if it is a regular file of sane size: a pipe, a device or a link to
+// one is refused at once instead of blocking or being read without end.
+HelpFileContents ReadHelpFile(const QString& path) {
+    HelpFileContents contents;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        contents.exists = errno != ENOENT && errno != ENOTDIR;
+        if (contents.exists) contents.problem = QString::fromLocal8Bit(std::strerror(errno));
+        return contents;
+    }
+    contents.exists = true;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        contents.problem = QStringLiteral("it is not a regular file");
+    } else if (info.st_size > kMaxHelpFileBytes) {
+        contents.problem = QStringLiteral("it is larger than a help file can be");
+    } else {
+        contents.text.resize(static_cast<qsizetype>(info.st_size) + 1);
+        qsizetype got = 0;
+        while (got < contents.text.size()) {
+            const ssize_t n = ::read(fd, contents.text.data() + got, static_cast<std::size_t>(contents.text.size() - got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += n;
+        }
+        if (got > info.st_size) {
+            contents.problem = QStringLiteral("it is larger than a help file can be");  // it grew while read
+        }
+        contents.text.resize(std::min<qsizetype>(got, info.st_size));
+    }
+    ::close(fd);
+    if (!contents.problem.isEmpty()) contents.text.clear();
+    return contents;
+}
+
+// Why a read help document cannot be shown, or empty.
+QString HelpDocumentProblem(const HelpDocument& document) {
+    if (document.topics.empty()) return QStringLiteral("it holds no topics");
+    for (const HelpTopic& topic : document.topics) {
+        for (const std::string& line : topic.lines) {
+            if (line.size() > kMaxHelpLineBytes) return QStringLiteral("it is damaged (a line is far too long)");
+        }
+    }
+    return {};
 }
 
 class HelpWindow : public QWidget {
@@ -69,22 +133,37 @@ public:
         file_.clear();
         history_.clear();
         document_ = {};
+        QString problem;
         for (const QString& folder : HelpFolders()) {
-            QFile file(QDir(folder).filePath(fileName));
-            if (file.open(QIODevice::ReadOnly)) {
-                file_ = file.fileName();
-                const QByteArray text = file.readAll();
-                document_ = ParseHelpDocument(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
-                break;
+            const HelpFileContents contents = ReadHelpFile(QDir(folder).filePath(fileName));
+            if (!contents.exists) continue;
+            problem = contents.problem;
+            if (problem.isEmpty()) {
+                document_ = ParseHelpDocument(std::string_view(contents.text.constData(),
+                                                               static_cast<std::size_t>(contents.text.size())));
+                problem = HelpDocumentProblem(document_);
             }
+            if (problem.isEmpty()) {
+                file_ = QDir(folder).filePath(fileName);
+            } else {
+                document_ = {};
+            }
+            break;
         }
         if (document_.topics.empty()) {
             setWindowTitle(QStringLiteral("Help"));
-            QString html = QStringLiteral("<h2>Help is not available</h2><p>The help file <b>%1</b> could not be "
-                                          "found or holds no topics. It is looked for in:</p><ul>")
-                               .arg(fileName.toHtmlEscaped());
-            for (const QString& folder : HelpFolders()) html += QStringLiteral("<li>%1</li>").arg(folder.toHtmlEscaped());
-            browser_->setHtml(html + QStringLiteral("</ul>"));
+            QString html;
+            if (problem.isEmpty()) {
+                html = QStringLiteral("<h2>Help is not available</h2><p>The help file <b>%1</b> could not be "
+                                      "found. It is looked for in:</p><ul>")
+                           .arg(fileName.toHtmlEscaped());
+                for (const QString& folder : HelpFolders()) html += QStringLiteral("<li>%1</li>").arg(folder.toHtmlEscaped());
+                html += QStringLiteral("</ul>");
+            } else {
+                html = QStringLiteral("<h2>Help is not available</h2><p>The help file <b>%1</b> cannot be shown: %2.</p>")
+                           .arg(fileName.toHtmlEscaped(), problem.toHtmlEscaped());
+            }
+            browser_->setHtml(html);
             back_->setEnabled(false);
             return;
         }

@@ -2,6 +2,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPointer>
+#include <QRadioButton>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -30,6 +32,25 @@ bool AnswerThroughHandler(PRINTDLG& request, BOOL& answer) {
 
 }  // namespace stipendo::platform::testing
 
+namespace stipendo::platform {
+namespace {
+
+// The program prints the whole document, in order, with the copies it makes itself: the
+// dialog offers no choice that would be ignored (page ranges, the current page or selection,
+// odd or even pages, reverse order, the in-dialog preview).
+void OfferOnlyWhatIsHonoured(QPrintDialog& dialog) {
+    static const char* const kIgnored[] = {"printRange",       "from",          "to",           "pagesRadioButton",
+                                           "pagesLineEdit",    "printCurrentPage", "printSelection", "pageSetLabel",
+                                           "pageSetCombo",     "reverse",       "preview"};
+    for (const char* name : kIgnored) {
+        if (auto* widget = dialog.findChild<QWidget*>(QString::fromLatin1(name))) widget->hide();
+    }
+    if (auto* all = dialog.findChild<QRadioButton*>(QStringLiteral("printAll"))) all->setChecked(true);
+}
+
+}  // namespace
+}  // namespace stipendo::platform
+
 using namespace stipendo::platform;
 
 BOOL PrintDlg(PRINTDLG* request) {
@@ -50,12 +71,17 @@ BOOL PrintDlg(PRINTDLG* request) {
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
     FrameStandardWindow(&dialog, true);
+    // The dialog sets its widgets up as it is shown: hide the ignored choices right after.
+    QTimer::singleShot(0, &dialog, [&dialog] { OfferOnlyWhatIsHonoured(dialog); });
+    OfferOnlyWhatIsHonoured(dialog);
     QWidget* ownerWindow = owner ? owner->widget->window() : nullptr;
     const QPointer<QWidget> focus = ownerWindow ? ownerWindow->focusWidget() : nullptr;
     const int choice = dialog.exec();
     ReturnActivation(ownerWindow, focus);
     if (choice != QDialog::Accepted) return FALSE;
 
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setPageOrder(QPrinter::FirstPageFirst);
     request->nCopies = static_cast<WORD>(std::clamp(printer.copyCount(), 1, 0xFFFF));
     request->Flags = printer.collateCopies() ? (request->Flags | PD_COLLATE) : (request->Flags & ~PD_COLLATE);
     if (request->Flags & PD_RETURNDC) {

@@ -2,16 +2,20 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 
+#include <cerrno>
 #include <map>
 #include <memory>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/dialog_manager.h"
 #include "platform/handles.h"
@@ -20,19 +24,47 @@
 namespace stipendo::platform {
 namespace {
 
-constexpr int kStartWaitMs = 10000;      // how long a new copy waits for a starting one
-constexpr int kReplyWaitMs = 3000;       // how long a command waits for its answer
+// No start waits longer than this on another copy: a copy that is frozen, or anything else
+// listening at the socket that does not answer as a copy does, leaves this one to start on its
+// own. A copy that is itself starting answers well within it.
+constexpr int kStartWaitMs = 2000;
+constexpr int kReplyWaitMs = 1000;       // how long a later request waits for its answer
 constexpr qint64 kMaxLineLength = 256;   // longer requests are not ours
 
+// Whether a folder is the user's alone: a real folder (not a link), owned by the user, that no
+// one else may enter.
+bool IsPrivateFolder(const QByteArray& path) {
+    struct stat info {};
+    return lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
+           (info.st_mode & 077) == 0;
+}
+
+}  // namespace
+
+QString PrivateRuntimeFolder() {
+    // The user's runtime folder, when it is what it should be; otherwise one of the user's own
+    // in the temporary folder, made for the user alone. A folder someone else owns or may write
+    // is never used: without one, this copy runs without the hand-over.
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && IsPrivateFolder(runtime)) return QFile::decodeName(runtime);
+    const QByteArray fallback = QFile::encodeName(QDir::tempPath()) + "/stipendo-" + QByteArray::number(geteuid());
+    if (mkdir(fallback.constData(), 0700) != 0 && errno != EEXIST) return {};
+    return IsPrivateFolder(fallback) ? QFile::decodeName(fallback) : QString();
+}
+
+namespace {
+
 QString RuntimeFolder() {
-    // The user's private runtime folder (created with permissions for the user alone).
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty()) folder = QDir::tempPath();
+    static const QString folder = PrivateRuntimeFolder();
     return folder;
 }
 
-QString SocketPath() { return QDir(RuntimeFolder()).filePath(QStringLiteral("stipendo.socket")); }
-QString LockPath() { return QDir(RuntimeFolder()).filePath(QStringLiteral("stipendo.lock")); }
+QString SocketPath() {
+    return RuntimeFolder().isEmpty() ? QString() : QDir(RuntimeFolder()).filePath(QStringLiteral("stipendo.socket"));
+}
+QString LockPath() {
+    return RuntimeFolder().isEmpty() ? QString() : QDir(RuntimeFolder()).filePath(QStringLiteral("stipendo.lock"));
+}
 
 // ---- This copy as the one others find ----------------------------------------------------
 
@@ -40,7 +72,7 @@ class InstanceServer : public QObject {
 public:
     bool tryBecomePrimary() {
         if (server_.isListening()) return true;
-        if (!lock_.tryLock(0)) return false;
+        if (SocketPath().isEmpty() || !lock_.tryLock(0)) return false;
         // Holding the lock, any socket left behind is a crashed copy's.
         QLocalServer::removeServer(SocketPath());
         server_.setSocketOptions(QLocalServer::UserAccessOption);
@@ -63,7 +95,7 @@ public:
 
     // Keeps trying to become the copy others find, after a copy that was closing has gone.
     void retryLater() {
-        if (retry_.isActive() || server_.isListening()) return;
+        if (retry_.isActive() || server_.isListening() || SocketPath().isEmpty()) return;
         retry_.setInterval(1000);
         connect(&retry_, &QTimer::timeout, this, [this] {
             if (tryBecomePrimary()) retry_.stop();
@@ -194,25 +226,24 @@ std::string ServerName() { return SocketPath().toStdString(); }
 
 HWND FindWindowInOtherCopy(const std::string& className) {
     InstanceServer& server = Server();
+    if (SocketPath().isEmpty()) return nullptr;  // no private folder: no hand-over either way
     QDeadlineTimer deadline(kStartWaitMs);
     while (!deadline.hasExpired()) {
         if (server.tryBecomePrimary()) return nullptr;  // no other copy runs
         // Another live copy holds the lock: ask it, once it listens.
         auto socket = std::make_shared<QLocalSocket>();
         socket->connectToServer(SocketPath());
-        if (!socket->waitForConnected(200)) {
+        if (!socket->waitForConnected(static_cast<int>(std::min<qint64>(deadline.remainingTime(), 200)))) {
             QThread::msleep(50);
             continue;
         }
         const QByteArray answer = Ask(*socket, "FIND " + QByteArray::fromStdString(className),
                                       static_cast<int>(deadline.remainingTime()));
-        if (answer == "NONE") {
-            // It runs but has no such window (it is closing): go on, and take over later.
-            server.retryLater();
-            return nullptr;
-        }
         if (const HWND window = RemoteHandleFor(socket, answer)) return window;
-        // No answer: it ended meanwhile. Try again.
+        // "NONE": it runs but has no such window (it is closing). No answer in time, or one no
+        // copy gives: it is frozen, or not a copy at all. Either way, start without it, and
+        // take over later if it goes.
+        break;
     }
     server.retryLater();
     return nullptr;

@@ -3,6 +3,8 @@
 // the first one's windows through it, by class, and asks it to bring them forward.
 #pragma once
 
+#include <QString>
+
 #include <string>
 
 #include "platform/win16.h"
@@ -23,5 +25,9 @@ bool RemoteShowWindow(HWND window, int command);
 void AnnounceWindow(const std::string& className);
 
 std::string ServerName();
+
+// The folder of the lock and the socket: the user's private runtime folder, or a folder of the
+// user's own in the temporary folder; empty when no folder the user alone controls can be had.
+QString PrivateRuntimeFolder();
 
 }  // namespace stipendo::platform

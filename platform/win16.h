@@ -235,6 +235,10 @@ inline constexpr UINT CB_GETLBTEXT = 0x0148;
 inline constexpr UINT CB_SETCURSEL = 0x014E;
 inline constexpr LRESULT CB_ERR = -1;
 
+// Edit fields: the most characters the user may type or paste (wParam; 0 for no limit of the
+// program's own). Text the program sets is not cut by it.
+inline constexpr UINT EM_LIMITTEXT = WM_USER + 21;
+
 // List box messages and answers.
 inline constexpr UINT LB_ADDSTRING = 0x0180;
 inline constexpr UINT LB_DELETESTRING = 0x0182;

@@ -135,12 +135,14 @@ TEST_F(CalculateChartTest, RefusalsShowOneWarningAfterTidyingTheFields) {
         {"1", "2", "0.009", "Hourly", {"1.00", "2.00", "0.01"}, incrementMessage},
         {"1", "2", "9000001", "Hourly", {"1.00", "2.00", "9000001.00"}, incrementMessage},
         {"1", "2", "-1", "Hourly", {"1.00", "2.00", "1.00"}, incrementMessage},
-        // figures no amount text can show are refused with the range message
+        // figures no amount text can show are refused, with the message that names the field
         {"+INF", "10", "1", "Hourly", {"INF", "10.00", "1.00"}, kRangeHourly},
         {"1", "-NAN", "1", "Hourly", {"1.00", "NAN", "1.00"}, kRangeHourly},
-        {"1", "2", "+NAN", "Hourly", {"1.00", "2.00", "NAN"}, kRangeHourly},
-        {"1", "2", "1e300", "Hourly", {"1.00", "2.00", "1.00E300"}, kRangeHourly},
         {"1e38", "1e39", "1", "Hourly", {"1.00E38", "1.00E39", "1.00"}, kRangeHourly},
+        {"1", "2", "+NAN", "Hourly", {"1.00", "2.00", "NAN"}, incrementMessage},
+        {"1", "2", "+INF", "Hourly", {"1.00", "2.00", "INF"}, incrementMessage},
+        {"1", "2", "1e308", "Hourly", {"1.00", "2.00", "1.00E308"}, incrementMessage},
+        {"+INF", "2", "+INF", "Hourly", {"INF", "2.00", "INF"}, kRangeHourly},  // the wages first
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.start) + " to " + c.end + " by " + c.increment + " " + c.type);

@@ -1,5 +1,6 @@
 // The main window on the offscreen platform, driven by real key and mouse events.
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFontInfo>
@@ -11,6 +12,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QWindow>
+
+#include <sys/stat.h>
 
 #include "app/main_window.h"
 #include "engine/chart.h"
@@ -164,6 +167,52 @@ TEST_F(MainWindowTest, TypingAndMnemonics) {
     });
 }
 
+TEST_F(MainWindowTest, FieldsTakeNoMoreThanCalculateReadsAndOnlyWhatTheyCanShow) {
+    RunProgram([&](HWND main) {
+        auto* start = qobject_cast<QLineEdit*>(Control(main, IDC_START_WAGE));
+        auto* increment = qobject_cast<QLineEdit*>(Control(main, IDC_INCREMENT));
+        struct Case {
+            QLineEdit* field;
+            QString typed;   // typed key by key
+            QString pasted;  // then pasted
+            QString expected;
+            int cursor;
+        };
+        const Case cases[] = {
+            // 14 characters of a wage, 9 of the increment: the rest is refused
+            {start, QString(10, QLatin1Char(' ')) + "12345", "", QString(10, QLatin1Char(' ')) + "1234", 14},
+            {increment, "9000000.01", "", "9000000.0", 9},
+            {start, "", QString(10, QLatin1Char(' ')) + "123456789", QString(10, QLatin1Char(' ')) + "1234", 14},
+            {start, "  12", QString(12, QLatin1Char(' ')), "  12" + QString(10, QLatin1Char(' ')), 14},  // what is left
+            // a letter that grows when capitalised keeps its place, the cursor after it
+            {start, QString::fromUtf8("\u00df12"), "", "SS12", 4},
+            // a line break ends a paste; controls and direction marks do not go in
+            {start, "", "1\n2", "1", 1},
+            {start, "", "7\r\n8", "7", 1},
+            {start, "", QString::fromUtf8("\u202e5\u200b6\t"), "56", 2},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.typed.toStdString() + " | " + c.pasted.toStdString());
+            c.field->clear();
+            c.field->setFocus();
+            QTest::keyClicks(c.field, c.typed);
+            if (!c.pasted.isEmpty()) {
+                QGuiApplication::clipboard()->setText(c.pasted);
+                QTest::keySequence(c.field, QKeySequence::Paste);
+            }
+            EXPECT_EQ(c.field->text(), c.expected);
+            EXPECT_EQ(c.field->cursorPosition(), c.cursor);
+        }
+        // Text the program sets is not cut by the limit; Calculate reads its first 14 characters.
+        SetDlgItemText(main, IDC_START_WAGE, "          123456");
+        EXPECT_EQ(Text(main, IDC_START_WAGE), "          123456");
+        SetDlgItemText(main, IDC_END_WAGE, "");
+        SetDlgItemText(main, IDC_INCREMENT, "1");
+        SendMessage(main, WM_COMMAND, IDM_CALCULATE, 0);
+        EXPECT_EQ(Text(main, IDC_START_WAGE), "1234.00");
+    });
+}
+
 TEST_F(MainWindowTest, EscapeDoesNothing) {
     RunProgram([&](HWND main) {
         TypeRange(main, "5", "10", "1");
@@ -277,6 +326,54 @@ TEST_F(MainWindowTest, HelpWindowFindsOnlyTheProgramsOwnFile) {
         WinHelp(main, "stipendo.hlp", HELP_QUIT, 0);
         EXPECT_FALSE(platform::testing::HelpWindowOpen());
     });
+}
+
+TEST_F(MainWindowTest, OddHelpFilesGetTheHelpWindowsOwnMessageAtOnce) {
+    // Placed beside the program, where the help file is looked for first.
+    const QDir folder(QCoreApplication::applicationDirPath());
+    struct Case {
+        const char* name;
+        std::function<bool(const QString& path)> make;
+        const char* message;
+    };
+    const QByteArray topic = "@topic index Index\n";
+    const Case cases[] = {
+        {"fifo.hlp", [](const QString& path) { return mkfifo(QFile::encodeName(path).constData(), 0600) == 0; },
+         "cannot be shown: it is not a regular file"},
+        {"zero.hlp", [](const QString& path) { return QFile::link("/dev/zero", path); },
+         "cannot be shown: it is not a regular file"},
+        {"large.hlp",
+         [&](const QString& path) {
+             QFile file(path);
+             return file.open(QIODevice::WriteOnly) && file.write(topic + QByteArray(1024 * 1024, 'x')) > 0;
+         },
+         "cannot be shown: it is larger than a help file can be"},
+        {"longline.hlp",
+         [&](const QString& path) {
+             QFile file(path);
+             return file.open(QIODevice::WriteOnly) && file.write(topic + QByteArray(100 * 1024, 'x')) > 0;
+         },
+         "cannot be shown: it is damaged (a line is far too long)"},
+        {"empty.hlp",
+         [](const QString& path) {
+             QFile file(path);
+             return file.open(QIODevice::WriteOnly);
+         },
+         "cannot be shown: it holds no topics"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.filePath(QString::fromLatin1(c.name));
+        QFile::remove(path);
+        ASSERT_TRUE(c.make(path));
+        RunProgram([&](HWND main) {
+            WinHelp(main, c.name, HELP_INDEX, 0);  // returns at once, whatever the file is
+            EXPECT_TRUE(platform::testing::HelpWindowOpen());
+            EXPECT_NE(platform::testing::HelpWindowText().find(c.message), std::string::npos)
+                << platform::testing::HelpWindowText();
+        });
+        QFile::remove(path);
+    }
 }
 
 TEST_F(MainWindowTest, OldWindowsIsRefused) {

@@ -44,9 +44,15 @@ inline void AnswerPrintDialog(const PrintChoice& choice, bool* seen) {
             printers->setCurrentIndex(printers->findText(QStringLiteral("Print to File (PDF)")));
             dialog->findChild<QLineEdit*>(QStringLiteral("filename"))->setText(choice.pdfFile);
         }
-        // Page ranges and the selection cannot be chosen.
+        // Page ranges and the selection cannot be chosen, nor anything else that would be
+        // ignored: the whole chart prints, in order.
         EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintPageRange));
         EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintSelection));
+        for (const char* ignored : {"printRange", "from", "to", "pagesRadioButton", "pagesLineEdit", "printCurrentPage",
+                                    "printSelection", "pageSetCombo", "reverse"}) {
+            auto* widget = dialog->findChild<QWidget*>(QString::fromLatin1(ignored));
+            EXPECT_TRUE(widget == nullptr || widget->isHidden()) << ignored << " is offered";
+        }
         dialog->findChild<QSpinBox*>(QStringLiteral("copies"))->setValue(choice.copies);
         dialog->findChild<QCheckBox*>(QStringLiteral("collate"))->setChecked(choice.collate);
         dialog->accept();

@@ -1,14 +1,25 @@
 // One running copy: a second start hands over to the first and ends, with real processes.
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QEventLoop>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <thread>
+
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "tests/gui/program_fixture.h"
 
@@ -165,6 +176,142 @@ TEST_F(SingleInstanceTest, LeftoversOfACrashedCopyDoNotBlockAStart) {
     EXPECT_FALSE(Finished(*next));
     next->kill();
     next->waitForFinished();
+}
+
+// What a copy started with this environment finds, and how long it took to decide.
+struct FoundCopy {
+    QString what;    // "found" or "none"
+    QString folder;  // the folder of its lock and socket, "-" for none
+    qint64 milliseconds = 0;
+};
+
+FoundCopy FindRunningCopy(const QProcessEnvironment& environment) {
+    QProcess finder;
+    finder.setProcessEnvironment(environment);
+    QElapsedTimer clock;
+    clock.start();
+    finder.start(QStringLiteral(STIPENDO_FIND_RUNNING_COPY), QStringList());
+    finder.waitForFinished(30000);
+    FoundCopy found;
+    found.milliseconds = clock.elapsed();
+    const QList<QByteArray> words = finder.readAllStandardOutput().trimmed().split(' ');
+    found.what = QString::fromUtf8(words.value(0));
+    found.folder = QString::fromUtf8(words.value(1));
+    return found;
+}
+
+QProcessEnvironment CopyEnvironment(const QString& runtimeFolder) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder);
+    return environment;
+}
+
+// Listens at a copy's socket path and answers every connection with `answer`, counting them.
+class FakeCopy {
+public:
+    FakeCopy(const QString& socketPath, QByteArray answer) : answer_(std::move(answer)) {
+        listener_ = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(socketPath);
+        std::memcpy(address.sun_path, path.constData(), std::min<std::size_t>(path.size(), sizeof address.sun_path - 1));
+        bound_ = bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(listener_, 64) == 0;
+        thread_ = std::thread([this] {
+            while (true) {
+                const int client = accept(listener_, nullptr, nullptr);
+                if (client < 0) return;  // the listener was shut down
+                ++connections;
+                const ssize_t written = write(client, answer_.constData(), static_cast<std::size_t>(answer_.size()));
+                (void)written;
+                close(client);
+            }
+        });
+    }
+    ~FakeCopy() {
+        shutdown(listener_, SHUT_RDWR);
+        close(listener_);
+        thread_.join();
+    }
+    bool bound() const { return bound_; }
+    std::atomic<int> connections = 0;
+
+private:
+    QByteArray answer_;
+    int listener_ = -1;
+    bool bound_ = false;
+    std::thread thread_;
+};
+
+TEST_F(SingleInstanceTest, AFrozenCopyDoesNotHoldUpAStart) {
+    QTemporaryDir runtime;
+    auto first = StartCopy(runtime.path());
+    ASSERT_TRUE(WaitUntil([&] { return FindMainWindowIn(runtime.path()).startsWith("WINDOW "); }, 20000));
+    kill(static_cast<pid_t>(first->processId()), SIGSTOP);  // stopped, as a debugger or a hung copy holds it
+    const FoundCopy found = FindRunningCopy(CopyEnvironment(runtime.path()));
+    kill(static_cast<pid_t>(first->processId()), SIGCONT);
+    EXPECT_EQ(found.what, "none");  // it starts on its own
+    EXPECT_LT(found.milliseconds, 6000) << "a start waited on a copy that cannot answer";
+    first->kill();
+    first->waitForFinished();
+}
+
+TEST_F(SingleInstanceTest, SomethingElseAtTheSocketIsAskedOnceNotInALoop) {
+    QTemporaryDir runtime;
+    QLockFile lock(QDir(runtime.path()).filePath(QStringLiteral("stipendo.lock")));  // as a running copy holds it
+    ASSERT_TRUE(lock.tryLock(0));
+    FakeCopy garbage(QDir(runtime.path()).filePath(QStringLiteral("stipendo.socket")), "HELLO THERE\n");
+    ASSERT_TRUE(garbage.bound());
+    const FoundCopy found = FindRunningCopy(CopyEnvironment(runtime.path()));
+    EXPECT_EQ(found.what, "none");
+    EXPECT_LE(garbage.connections.load(), 2);
+    EXPECT_LT(found.milliseconds, 6000);
+}
+
+TEST_F(SingleInstanceTest, TheLockAndSocketGoOnlyInAFolderTheUserAloneControls) {
+    QTemporaryDir temporary;  // stands for the shared temporary folder
+    const QString own = QDir(temporary.path()).filePath(QStringLiteral("stipendo-%1").arg(geteuid()));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+
+    // No runtime folder: one of the user's own is made in the temporary folder, for the user alone.
+    FoundCopy found = FindRunningCopy(environment);
+    EXPECT_EQ(found.folder, own);
+    EXPECT_EQ(QFileInfo(own).permissions() & 0x0077, 0) << "the folder is open to others";
+    // A runtime folder others may enter is not used either.
+    QTemporaryDir open;
+    QFile::setPermissions(open.path(), QFileDevice::Permissions(0x7777));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), open.path());
+    EXPECT_EQ(FindRunningCopy(environment).folder, own);
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+
+    // The folder is taken by someone else's (here: one others may write, or a link): no
+    // hand-over at all rather than through it, even to what answers like a copy.
+    QDir(own).removeRecursively();
+    ASSERT_TRUE(QDir().mkdir(own));
+    QFile::setPermissions(own, QFileDevice::Permissions(0x7777));
+    QLockFile lock(QDir(own).filePath(QStringLiteral("stipendo.lock")));
+    ASSERT_TRUE(lock.tryLock(0));
+    FakeCopy impostor(QDir(own).filePath(QStringLiteral("stipendo.socket")), "WINDOW 4097\n");
+    found = FindRunningCopy(environment);
+    EXPECT_EQ(found.what, "none");
+    EXPECT_EQ(found.folder, "-");
+    EXPECT_EQ(impostor.connections.load(), 0);
+    if (geteuid() == 0) {
+        // Owned by another user, however closed.
+        QFile::setPermissions(own, QFileDevice::Permissions(0x7700));
+        ASSERT_EQ(chown(QFile::encodeName(own).constData(), 65534, 65534), 0);
+        found = FindRunningCopy(environment);
+        EXPECT_EQ(found.folder, "-");
+        EXPECT_EQ(impostor.connections.load(), 0);
+    }
+    QDir(own).removeRecursively();
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QFile::link(elsewhere.path(), own));
+    EXPECT_EQ(FindRunningCopy(environment).folder, "-");
+    QFile::remove(own);
 }
 
 TEST_F(SingleInstanceTest, OnlyTheUserCanReachTheSocket) {
