@@ -59,7 +59,7 @@ HWND MainWindowWithChart() {
 void BM_PrintChartThreeCopies(benchmark::State& state) {
     const HWND main = MainWindowWithChart();
     platform::testing::SetPrintDialogHandler([](PRINTDLG& request) {
-        auto context = std::make_unique<platform::PrinterContext>(ChosenPrinter());
+        auto context = std::make_unique<platform::PrinterContext>(platform::DestinationOf(ChosenPrinter()), nullptr);
         platform::PrinterContext* raw = context.get();
         request.hDC = platform::AddDeviceContext(std::move(context));
         raw->setHandle(request.hDC);

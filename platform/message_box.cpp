@@ -1,7 +1,10 @@
 // Message boxes: modal, owned, with a title, an OK button and a warning icon.
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPointer>
+
+#include <cstdio>
 
 #include "platform/handles.h"
 #include "platform/testing.h"
@@ -31,6 +34,11 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     const int answer = testing::ShowThroughHandler(owner, text, caption, type, handled);
     if (handled) return answer;
 
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+        // No windows in this process (the command line): the text goes to standard error.
+        std::fprintf(stderr, "%s\n", text ? text : "");
+        return IDOK;
+    }
     WindowRecord* record = FindWindowRecord(owner);
     QWidget* parent = record ? record->widget->window() : nullptr;
     const QMessageBox::Icon icon = (type & 0xF0) == MB_ICONEXCLAMATION ? QMessageBox::Warning : QMessageBox::NoIcon;

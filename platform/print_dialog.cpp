@@ -1,6 +1,9 @@
 // The Print dialog: Qt's print dialog for the PRINTDLG record, on the default printer.
 #include <QPrintDialog>
+#include <QLocale>
+#include <QPageSize>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTimer>
@@ -10,6 +13,7 @@
 
 #include "platform/device_context.h"
 #include "platform/handles.h"
+#include "platform/print_service.h"
 #include "platform/printer_context.h"
 #include "platform/testing.h"
 #include "platform/window_frame.h"
@@ -53,11 +57,37 @@ void OfferOnlyWhatIsHonoured(QPrintDialog& dialog) {
 
 using namespace stipendo::platform;
 
+HDC CreateDC(LPCSTR /*driver*/, LPCSTR device, LPCSTR output, const void* /*initData*/) {
+    PrintDestination destination;
+    destination.file = QString::fromUtf8(output ? output : "");
+    destination.printer = QString::fromUtf8(device ? device : "");
+    destination.resolution = 600;
+    // The queue's own paper, or the paper the locale uses for a file (or when the print
+    // service does not answer).
+    QPageSize paper(QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
+                                                                                        : QPageSize::A4);
+    if (destination.file.isEmpty() && PrintServiceAnswers()) {
+        const QPrinterInfo info = destination.printer.isEmpty() ? QPrinterInfo::defaultPrinter()
+                                                                : QPrinterInfo::printerInfo(destination.printer);
+        if (!info.isNull() && info.defaultPageSize().isValid()) paper = info.defaultPageSize();
+    }
+    // A centimetre of margin all round, as printers keep it.
+    destination.layout = QPageLayout(paper, QPageLayout::Portrait, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    auto context = std::make_unique<PrinterContext>(std::move(destination), nullptr);
+    PrinterContext* raw = context.get();
+    const HDC dc = AddDeviceContext(std::move(context));
+    raw->setHandle(dc);
+    return dc;
+}
+
 BOOL PrintDlg(PRINTDLG* request) {
     if (request == nullptr || request->lStructSize != sizeof(PRINTDLG)) return FALSE;
     BOOL answer = FALSE;
     if (testing::AnswerThroughHandler(*request, answer)) return answer;
 
+    // A print service that does not answer shows as no printers at all, at once, rather than
+    // freezing the dialog that lists them.
+    PrintServiceAnswers();
     QPrinter printer(QPrinter::HighResolution);  // the system's default printer
     printer.setCopyCount(request->nCopies > 0 ? request->nCopies : 1);
     printer.setCollateCopies((request->Flags & PD_COLLATE) != 0);
@@ -88,7 +118,7 @@ BOOL PrintDlg(PRINTDLG* request) {
         // The program makes the copies itself; the printer is asked for one of each page.
         printer.setCopyCount(1);
         printer.setCollateCopies(false);
-        auto context = std::make_unique<PrinterContext>(printer);
+        auto context = std::make_unique<PrinterContext>(DestinationOf(printer), request->hwndOwner);
         PrinterContext* raw = context.get();
         request->hDC = AddDeviceContext(std::move(context));
         raw->setHandle(request->hDC);

@@ -1,54 +1,64 @@
 #include "platform/printer_context.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSaveFile>
+#include <QStorageInfo>
+#include <QTemporaryFile>
 
-#include <dlfcn.h>
+#include <cerrno>
+#include <cstring>
 
-#include <cups/cups.h>
+#include <algorithm>
+
+#include "platform/handles.h"
+#include "platform/print_service.h"
 
 namespace stipendo::platform {
 namespace {
 
-// The CUPS client library is loaded when the first document goes to a printer, not at start:
-// it brings a good dozen libraries of its own that a program that never prints need not load.
-struct CupsLibrary {
-    decltype(&cupsAddOption) addOption = nullptr;
-    decltype(&cupsFreeOptions) freeOptions = nullptr;
-    decltype(&cupsGetDefault) getDefault = nullptr;
-    decltype(&cupsPrintFile) printFile = nullptr;
-    bool loaded() const { return addOption && freeOptions && getDefault && printFile; }
-};
+// Device units are 16-bit in the page layout arithmetic: keep the resolution reasonable.
+constexpr int kMaxResolution = 1200;
+// Less room than this on a disk where a write failed: it failed for want of room.
+constexpr qint64 kNearlyFull = 256 * 1024;
 
-template <typename Function>
-void Resolve(void* library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(dlsym(library, name));
-}
-
-const CupsLibrary& Cups() {
-    static const CupsLibrary cups = [] {
-        CupsLibrary functions;
-        void* library = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
-        if (library == nullptr) return functions;
-        Resolve(library, "cupsAddOption", functions.addOption);
-        Resolve(library, "cupsFreeOptions", functions.freeOptions);
-        Resolve(library, "cupsGetDefault", functions.getDefault);
-        Resolve(library, "cupsPrintFile", functions.printFile);
-        return functions;
-    }();
-    return cups;
+QString WindowTitle(HWND window) {
+    const WindowRecord* record = FindWindowRecord(window);
+    return record && record->widget ? record->widget->window()->windowTitle() : QGuiApplication::applicationDisplayName();
 }
 
 }  // namespace
 
-PrinterContext::PrinterContext(const QPrinter& chosen)
-    : printerName_(chosen.printerName()), destinationFile_(chosen.outputFileName()), duplex_(chosen.duplex()) {
+PrintDestination DestinationOf(const QPrinter& chosen) {
+    PrintDestination destination;
+    if (chosen.outputFormat() == QPrinter::PdfFormat || !chosen.outputFileName().isEmpty()) {
+        destination.file = chosen.outputFileName();
+    } else {
+        destination.printer = chosen.printerName();
+    }
+    destination.layout = chosen.pageLayout();
+    destination.resolution = chosen.resolution();
+    destination.duplex = chosen.duplex();
+    return destination;
+}
+
+PrinterContext::PrinterContext(PrintDestination destination, HWND owner)
+    : destination_(std::move(destination)), owner_(owner) {
     font_ = PrinterDefaultFont();
-    printer_.setOutputFormat(QPrinter::PdfFormat);
-    // Keep the resolution reasonable: device units are 16-bit in the page layout arithmetic.
-    printer_.setResolution(std::min(chosen.resolution(), 1200));
-    printer_.setPageLayout(chosen.pageLayout());
-    document_.setFileTemplate(QDir::tempPath() + QStringLiteral("/stipendo-XXXXXX.pdf"));
+    if (!destination_.file.isEmpty()) {
+        // Written beside the file it replaces and put in its place only when whole, so the
+        // old file survives every failure.
+        auto file = std::make_unique<QSaveFile>(destination_.file);
+        file->setDirectWriteFallback(false);
+        output_ = std::move(file);
+    } else {
+        output_ = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/stipendo-XXXXXX.pdf"));
+    }
+    writer_ = std::make_unique<QPdfWriter>(output_.get());
+    writer_->setResolution(std::clamp(destination_.resolution, 72, kMaxResolution));
+    writer_->setPageLayout(destination_.layout);
+    writer_->setCreator(QGuiApplication::applicationDisplayName());
 }
 
 PrinterContext::~PrinterContext() {
@@ -73,73 +83,111 @@ int PrinterContext::escape(int code, int inCount, LPCSTR inData, void* /*outData
 }
 
 QPainter* PrinterContext::painter() {
-    if (abandoned_ || !painter_.isActive()) return nullptr;
+    if (finished_ || !painter_.isActive()) return nullptr;
     if (pageEnded_) {
         // The next page begins with the first thing drawn on it, so no blank page follows the
         // last one.
-        printer_.newPage();
+        writer_->newPage();
         pageEnded_ = false;
     }
     return &painter_;
 }
 
 int PrinterContext::startDocument(const QString& name) {
-    if (painter_.isActive() || abandoned_ || !document_.open()) return SP_ERROR;
+    if (painter_.isActive() || finished_ || output_->isOpen()) return SP_ERROR;
     documentName_ = name;
-    printer_.setDocName(name);
-    printer_.setOutputFileName(document_.fileName());
-    if (!painter_.begin(&printer_)) return SP_ERROR;
+    writer_->setTitle(name);
+    if (!output_->open(QIODevice::WriteOnly)) return fail(output_->errorString());
+    if (!painter_.begin(writer_.get())) return fail(QStringLiteral("The document could not be started."));
     return 1;
 }
 
+bool PrinterContext::written() const { return output_->error() == QFileDevice::NoError; }
+
+QString PrinterContext::writeFailure() const {
+    // The file layer does not always say why a write failed; a full disk is by far the most
+    // likely reason, and one the user can do something about, so it is named when it is so.
+    const QString folder = destination_.file.isEmpty() ? QDir::tempPath() : QFileInfo(destination_.file).absolutePath();
+    const QStorageInfo storage(folder);
+    if (storage.isValid() && storage.bytesAvailable() < kNearlyFull) return QString::fromLocal8Bit(std::strerror(ENOSPC));
+    const QString reason = output_->errorString();
+    return reason.isEmpty() || reason == QLatin1String("Unknown error") ? QStringLiteral("The file could not be written.")
+                                                                       : reason;
+}
+
 int PrinterContext::endPage() {
-    if (!painter_.isActive() || abandoned_) return SP_ERROR;
+    if (!painter_.isActive() || finished_) return SP_ERROR;
     // The abort procedure runs while the page is output: it keeps the program responsive and
     // may abandon the job.
     if (abortProcedure_ && !abortProcedure_(handle_, 0)) {
         abandon();
         return SP_APPABORT;
     }
+    if (!written()) return fail(writeFailure());
     pageEnded_ = true;
     resetAttributes();
     return 1;
 }
 
 int PrinterContext::endDocument() {
-    if (!painter_.isActive() || abandoned_) return SP_ERROR;
-    painter_.end();
-    return deliver() ? 1 : SP_ERROR;
+    if (!painter_.isActive() || finished_) return SP_ERROR;
+    const bool drawn = painter_.end();
+    if (!drawn) return fail(QStringLiteral("The document could not be finished."));
+    if (!output_->flush() || !written()) return fail(writeFailure());
+    if (auto* file = dynamic_cast<QSaveFile*>(output_.get())) {
+        if (!file->commit()) return fail(file->errorString());
+        finished_ = true;
+        return 1;
+    }
+    output_->close();
+    if (!written()) return fail(writeFailure());
+    // The copies are in the document already: the printer makes one of each page.
+    PrintJob job;
+    job.queue = destination_.printer;
+    job.file = output_->fileName();
+    job.title = documentName_;
+    job.options = {{"copies", "1"}, {"collate", "false"}};
+    job.options["sides"] = destination_.duplex == QPrinter::DuplexLongSide    ? "two-sided-long-edge"
+                           : destination_.duplex == QPrinter::DuplexShortSide ? "two-sided-short-edge"
+                                                                                : "one-sided";
+    const PrintSubmission submission = SubmitPrintJob(job);
+    if (!submission.queue.isEmpty()) destination_.printer = submission.queue;
+    if (!submission.accepted) return fail(submission.error);
+    static_cast<QTemporaryFile*>(output_.get())->remove();  // the temporary file goes
+    finished_ = true;
+    return 1;
 }
 
 void PrinterContext::abandon() {
-    abandoned_ = true;
+    finished_ = true;
     if (painter_.isActive()) painter_.end();
-    document_.remove();
+    // A cancelled save leaves the old file as it was; a temporary file is removed.
+    if (auto* file = dynamic_cast<QSaveFile*>(output_.get())) {
+        if (file->isOpen()) {
+            file->cancelWriting();
+            file->commit();  // with the writing cancelled, this only removes what was written
+        }
+    } else if (auto* temporary = dynamic_cast<QTemporaryFile*>(output_.get())) {
+        temporary->close();
+        temporary->remove();
+    }
 }
 
-bool PrinterContext::deliver() {
-    const QString file = document_.fileName();
-    if (!destinationFile_.isEmpty()) {
-        QFile::remove(destinationFile_);
-        return QFile::copy(file, destinationFile_);
+int PrinterContext::fail(const QString& reason) {
+    const bool reported = finished_;
+    abandon();
+    if (!reported) {
+        const QString what = !destination_.file.isEmpty()
+                                 ? QStringLiteral("Could not save \"%1\".").arg(QDir::toNativeSeparators(destination_.file))
+                             : !destination_.printer.isEmpty()
+                                 ? QStringLiteral("Could not print on \"%1\".").arg(destination_.printer)
+                                 : QStringLiteral("Could not print on the default printer.");
+        const QString text = what + QStringLiteral("\n\n") + reason;
+        // Titled like the program's own warnings: with its window's caption.
+        const QString caption = owner_ ? WindowTitle(owner_) : QGuiApplication::applicationDisplayName();
+        MessageBox(owner_, text.toUtf8().constData(), caption.toUtf8().constData(), MB_OK | MB_ICONEXCLAMATION);
     }
-    const CupsLibrary& cups = Cups();
-    if (!cups.loaded()) return false;
-    // The copies are in the document already: the printer makes one of each page.
-    cups_option_t* options = nullptr;
-    int count = cups.addOption("copies", "1", 0, &options);
-    count = cups.addOption("collate", "false", count, &options);
-    const char* sides = duplex_ == QPrinter::DuplexLongSide    ? "two-sided-long-edge"
-                        : duplex_ == QPrinter::DuplexShortSide ? "two-sided-short-edge"
-                                                               : "one-sided";
-    count = cups.addOption("sides", sides, count, &options);
-    const QByteArray destination = printerName_.toUtf8();
-    const char* queue = destination.isEmpty() ? cups.getDefault() : destination.constData();
-    const int job = queue ? cups.printFile(queue, QFile::encodeName(file).constData(),
-                                           documentName_.toUtf8().constData(), count, options)
-                          : 0;
-    cups.freeOptions(count, options);
-    return job > 0;
+    return SP_ERROR;
 }
 
 }  // namespace stipendo::platform

@@ -1,10 +1,16 @@
 // A printer's device context. Pages are drawn into a PDF document of the printer's page
-// layout; at the end of the document it goes to the printer through CUPS (or to the file the
-// user chose). An abandoned document is thrown away, so nothing half-done prints.
+// layout: written straight to the chosen file, or to a temporary file that goes to the print
+// queue as one job at the end. Every step is checked: a document that could not be written or
+// was refused is reported in one warning box naming the printer or file and the reason, and
+// nothing half-done is left behind (the file the user had stays as it was; no job, no
+// temporary file). An abandoned document is thrown away the same way, without a word.
 #pragma once
 
+#include <QFileDevice>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
-#include <QTemporaryFile>
 
 #include <memory>
 
@@ -12,11 +18,21 @@
 
 namespace stipendo::platform {
 
+struct PrintDestination {
+    QString printer;  // a print queue; empty (and no file): the default destination
+    QString file;     // a PDF file to write instead of printing
+    QPageLayout layout;
+    int resolution = 600;
+    QPrinter::DuplexMode duplex = QPrinter::DuplexNone;
+};
+
+// Where a printer the Print dialog left goes, and its page layout and resolution.
+PrintDestination DestinationOf(const QPrinter& chosen);
+
 class PrinterContext : public PainterContext {
 public:
-    // Takes the printer as the Print dialog left it: its name (or output file), page layout
-    // and resolution.
-    explicit PrinterContext(const QPrinter& chosen);
+    // owner: the window over which a failure is reported (nullptr: none).
+    PrinterContext(PrintDestination destination, HWND owner);
     ~PrinterContext() override;
 
     int escape(int code, int inCount, LPCSTR inData, void* outData) override;
@@ -24,26 +40,31 @@ public:
 
 protected:
     QPainter* painter() override;
-    QPaintDevice* device() override { return &printer_; }
+    QPaintDevice* device() override { return writer_.get(); }
 
 private:
     int startDocument(const QString& name);
     int endPage();
     int endDocument();
     void abandon();
-    bool deliver();
+    // Reports the failure once, throws the document away, and answers SP_ERROR.
+    int fail(const QString& reason);
+    bool written() const;
+    // Why writing the document failed, in words a user can act on.
+    QString writeFailure() const;
 
-    QPrinter printer_{QPrinter::HighResolution};
+    PrintDestination destination_;
+    HWND owner_;
+    // The file itself (saved when whole) or the job's temporary file; opened when the document
+    // starts, while the writer measures pages from the first.
+    std::unique_ptr<QFileDevice> output_;
+    std::unique_ptr<QPdfWriter> writer_;
     QPainter painter_;
-    QTemporaryFile document_;
-    QString printerName_;      // where the document goes, or
-    QString destinationFile_;  // the file the user chose to print to
-    QPrinter::DuplexMode duplex_ = QPrinter::DuplexNone;
     QString documentName_;
     ABORTPROC abortProcedure_ = nullptr;
     HDC handle_ = nullptr;
     bool pageEnded_ = false;
-    bool abandoned_ = false;
+    bool finished_ = false;  // ended, failed or abandoned: nothing more is drawn
 };
 
 }  // namespace stipendo::platform

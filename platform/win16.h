@@ -534,6 +534,11 @@ struct PRINTDLG {
     HLOCAL hSetupTemplate;
 };
 
+// A printer's context without the Print dialog: `device` names a print queue (empty or nullptr:
+// the default destination), or `output` a PDF file to write instead. The page is the queue's
+// default paper, or the locale's for a file. The driver and initialisation data are not used.
+HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* initData);
+
 // The Print dialog on the system's default printer. Nonzero when the user confirmed: then hDC
 // (with PD_RETURNDC) is the chosen printer's context, nCopies the copies asked for and
 // PD_COLLATE in Flags whether to collate them. The program makes the copies itself: the printer

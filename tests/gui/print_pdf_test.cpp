@@ -1,4 +1,5 @@
 // The whole print path to a PDF file: the real Print dialog, the printer context, the pages.
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -52,6 +53,36 @@ TEST_F(PrintPdfTest, TwoCollatedCopiesOfATwoHundredRowChart) {
     EXPECT_EQ(contents.text.count(QRegularExpression(QStringLiteral("\\b0\\.00 +0\\.00 +0\\.00 +0\\.00"))), 2);
     EXPECT_EQ(contents.text.count(QRegularExpression(QStringLiteral("199\\.00 +7,960\\.00 +34,493\\.33 +413,920\\.00"))),
               2);
+}
+
+TEST_F(PrintPdfTest, AFileThatCannotBeWrittenIsOneWarningAndAFailedJob) {
+    QTemporaryDir folder;
+    struct Case {
+        QString file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {folder.filePath(QStringLiteral("missing/chart.pdf")), "No such file or directory"},
+        {folder.path(), ""},  // a folder, not a file
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        bool dialogSeen = false;
+        RunProgram([&](HWND main) {
+            CalculateTwoHundredRows(main);
+            messageBoxes.clear();
+            AnswerPrintDialog({c.file, 1, false}, &dialogSeen);
+            EXPECT_EQ(PrintChart(main), 0);
+            EXPECT_TRUE(Widget(main)->isEnabled());
+        });
+        ASSERT_EQ(messageBoxes.size(), 1u);
+        EXPECT_EQ(messageBoxes[0].caption, "Stipendo");
+        EXPECT_EQ(messageBoxes[0].type, MB_OK | MB_ICONEXCLAMATION);
+        EXPECT_EQ(messageBoxes[0].text.rfind("Could not save \"" + c.file.toStdString() + "\".\n\n", 0), 0u)
+            << messageBoxes[0].text;
+        EXPECT_NE(messageBoxes[0].text.find(c.reason), std::string::npos) << messageBoxes[0].text;
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 0) << "a file was left";
+    }
 }
 
 }  // namespace
