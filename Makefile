@@ -1,11 +1,12 @@
 # Two commands for people; CMake does the work underneath.
 #   make run   builds Stipendo and starts it
 #   make test  installs what is missing, builds, and runs the whole suite
+#   make package  builds the Debian package; its last line is the path of the .deb
 BUILD ?= build
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test bench fuzz sanitize clean
+.PHONY: all deps configure build run test bench fuzz sanitize package clean
 
 all: build
 
@@ -46,5 +47,16 @@ fuzz: deps
 	@build-fuzz/fuzz/amount_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=64 \
 	  build-fuzz/corpus fuzz/seeds
 
+# The Debian package, built by dpkg-buildpackage from a copy of the source tree (without .git
+# or any build folder) in build-package/, where the .deb lands beside the copy.
+PACKAGE_DIR = build-package
+package: deps
+	@rm -rf $(PACKAGE_DIR)
+	@mkdir -p $(PACKAGE_DIR)/stipendo
+	@tar -cf - --anchored --exclude=./.git --exclude='./build*' . | tar -xf - -C $(PACKAGE_DIR)/stipendo
+	@cd $(PACKAGE_DIR)/stipendo && dpkg-buildpackage -b -us -uc -j$(JOBS) >../build.log 2>&1 \
+	  || { tail -n 40 ../build.log; echo "make package: failed; the whole log is $(PACKAGE_DIR)/build.log" >&2; exit 1; }
+	@cd $(PACKAGE_DIR)/stipendo && echo "$(abspath $(PACKAGE_DIR))/$$(dpkg-parsechangelog -S Source)_$$(dpkg-parsechangelog -S Version)_$$(dpkg-architecture -qDEB_HOST_ARCH).deb"
+
 clean:
-	@rm -rf build build-bench build-sanitize build-fuzz
+	@rm -rf build build-bench build-sanitize build-fuzz build-package

@@ -7,6 +7,11 @@ Writes, next to this script:
                  a gold coin, as two 32 x 32 images (16 colours and black/white)
   stipendo.png   the same 16-colour icon as a 32 x 32 PNG with transparency,
                  for the desktop entry
+  stipendo-64.png, stipendo-128.png, stipendo-256.png
+                 the same picture at 64, 128 and 256 pixels for desktops and
+                 software centres that want a larger icon: every pixel of the
+                 32 x 32 icon becomes a square block, so each size shows
+                 exactly the same picture
   wagetitle.bmp  the "WageTitle" bitmap: 270 x 60, 16 colours, the word
                  "Stipendo" in raised letters over "WAGE CHART CALCULATOR",
                  drawn on light gray so it melts into the splash screen
@@ -557,6 +562,17 @@ def draw_title():
     return img
 
 
+def enlarge(pixels, factor):
+    """The picture with every pixel repeated `factor` times each way."""
+    return [[p for p in row for _ in range(factor)]
+            for row in pixels for _ in range(factor)]
+
+
+# Sizes of the larger icon renderings, each a whole multiple of ICON_SIZE so
+# no pixel of the picture is stretched more than another.
+LARGE_ICON_SIZES = (64, 128, 256)
+
+
 def write_png(path, pixels, palette):
     """Write RGBA PNG of palette-index pixels (None is transparent), for desktops."""
     def chunk(kind, data):
@@ -589,6 +605,10 @@ def main():
         (draw_icon(MONO_INK), PALETTE2, 1),
     ])
     write_png(os.path.join(HERE, "stipendo.png"), colour_icon, PALETTE16)
+    for size in LARGE_ICON_SIZES:
+        assert size % ICON_SIZE == 0, size
+        write_png(os.path.join(HERE, "stipendo-%d.png" % size),
+                  enlarge(colour_icon, size // ICON_SIZE), PALETTE16)
 
 
 if __name__ == "__main__":
