@@ -1,11 +1,12 @@
 #include "app/main_window.h"
 
 #include "app/app.h"
-#include "app/center_window.h"
+#include "app/calculate_chart.h"
 #include "engine/chart.h"
 #include "print/print_chart.h"
 #include "res/ids.h"
 #include "ui/about.h"
+#include "ui/center_window.h"
 #include "ui/splash.h"
 
 namespace stipendo {
@@ -41,9 +42,9 @@ void InitializeMainWindow(HWND window) {
     SendDlgItemMessage(window, IDC_WAGE_TYPE, CB_SETCURSEL, 0, 0);
     SetDlgItemText(window, IDC_INCREMENT, kDefaultIncrements[0]);
     // The user can type or paste no more than Calculate reads of each field.
-    SendDlgItemMessage(window, IDC_START_WAGE, EM_LIMITTEXT, kWageFieldBufferSize - 1, 0);
-    SendDlgItemMessage(window, IDC_END_WAGE, EM_LIMITTEXT, kWageFieldBufferSize - 1, 0);
-    SendDlgItemMessage(window, IDC_INCREMENT, EM_LIMITTEXT, kIncrementFieldBufferSize - 1, 0);
+    SendDlgItemMessage(window, IDC_START_WAGE, EM_LIMITTEXT, kWageFieldLength, 0);
+    SendDlgItemMessage(window, IDC_END_WAGE, EM_LIMITTEXT, kWageFieldLength, 0);
+    SendDlgItemMessage(window, IDC_INCREMENT, EM_LIMITTEXT, kIncrementFieldLength, 0);
     Ctl3dSubclassDlg(window, CTL3D_ALL);
     CenterWindow(window, false);
     SetWindowText(window, "Stipendo");
@@ -67,7 +68,7 @@ void ChooseWageType(HWND window, LPARAM lParam) {
 
 void ShowAboutBox(HWND window) {
     const DLGPROC procedure = MakeProcInstance(ABOUTDLGPROC, ApplicationInstance);
-    DialogBox(ApplicationInstance, MAKEINTRESOURCE(kAboutTemplate), window, procedure);
+    DialogBox(ApplicationInstance, MAKEINTRESOURCE(IDD_ABOUT), window, procedure);
     FreeProcInstance(procedure);
 }
 

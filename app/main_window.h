@@ -20,12 +20,6 @@ extern HFONT ListFont;
 // The splash screen while it is open.
 extern HWND SplashWindow;
 
-// System-menu entries the main window appends.
-inline constexpr UINT IDM_SYSTEM_ABOUT = 902;
-inline constexpr UINT IDM_SYSTEM_CALCULATE = 903;
-inline constexpr UINT IDM_SYSTEM_HELP = 904;
-inline constexpr UINT IDM_SYSTEM_PRINT = 905;
-
 // Timer 1 ends the splash phase after five seconds.
 inline constexpr UINT kSplashTimer = 1;
 inline constexpr UINT kSplashMilliseconds = 5000;

@@ -2,7 +2,7 @@
 // window until it closes.
 #include "app/app.h"
 #include "app/main_window.h"
-#include "engine/warning.h"
+#include "res/identity.h"
 
 namespace stipendo {
 
@@ -53,7 +53,7 @@ int WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR /*commandLine*
     StartupShowCommand = showCommand;
 
     if (IsWindowsTooOld()) {
-        MessageBox(nullptr, kOldWindowsMessage, kProgramTitle, MB_OK | MB_ICONEXCLAMATION);
+        MessageBox(nullptr, kOldWindowsMessage, kProgramName, MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
     if (BringRunningCopyForward()) return 0;

@@ -16,8 +16,6 @@
 #include "engine/amount.h"
 #include "engine/chart.h"
 #include "engine/wage.h"
-#include "res/ids.h"
-#include "tests/support/memory_window.h"
 
 namespace {
 
@@ -48,7 +46,7 @@ const std::vector<double>& ChartAmounts() {
     static const std::vector<double> amounts = [] {
         std::vector<double> out;
         for (int i = 0; i < 256; ++i) {
-            const WageAmounts& a = ConvertWage(5.0 + i * 3.25, 'H');
+            const WageAmounts a = ConvertWage(5.0 + i * 3.25, 'H');
             out.insert(out.end(), {a.hourly, a.weekly, a.monthly, a.yearly});
         }
         return out;
@@ -129,15 +127,13 @@ void BM_Snprintf(benchmark::State& state) {
 BENCHMARK(BM_Snprintf)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_Calculate200Rows(benchmark::State& state) {
-    testing::MemoryDialog dialog;
-    dialog.setText(IDC_WAGE_TYPE, "Hourly");
+    std::size_t rows = 0;
     for (auto _ : state) {
-        dialog.setText(IDC_START_WAGE, "0");
-        dialog.setText(IDC_END_WAGE, "199");
-        dialog.setText(IDC_INCREMENT, "1.00");
-        benchmark::DoNotOptimize(CalculateChart(dialog.handle()));
+        const Chart chart = ComputeChart({"0", "199", "1.00", "Hourly"});
+        rows = chart.rows.size();
+        benchmark::DoNotOptimize(chart);
     }
-    if (dialog.rows.size() != 200) state.SkipWithError("Calculate did not make 200 rows");
+    if (rows != 200) state.SkipWithError("Calculate did not make 200 rows");
 }
 BENCHMARK(BM_Calculate200Rows)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -146,7 +142,7 @@ void BM_Convert200AndFormat800(benchmark::State& state) {
     for (auto _ : state) {
         double wage = 0.0;
         for (int row = 0; row < 200; ++row, wage += 1.0) {
-            const WageAmounts& a = ConvertWage(wage, 'H');
+            const WageAmounts a = ConvertWage(wage, 'H');
             benchmark::DoNotOptimize(FormatAmountGrouped(a.hourly));
             benchmark::DoNotOptimize(FormatAmountGrouped(a.weekly));
             benchmark::DoNotOptimize(FormatAmountGrouped(a.monthly));

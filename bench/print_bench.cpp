@@ -8,16 +8,16 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
-#include "app/app.h"
 #include "app/main_window.h"
 #include "bench/ratio_report.h"
+#include "app/calculate_chart.h"
 #include "engine/chart.h"
 #include "platform/device_context.h"
 #include "platform/printer_context.h"
 #include "platform/testing.h"
 #include "print/print_chart.h"
 #include "res/ids.h"
-#include "ui/texts.h"
+#include "res/identity.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ void BM_BareQPainterThreeCopies(benchmark::State& state) {
         rows.push_back(QString::fromLatin1(row));
     }
     const QString title = QString::fromStdString(BuildChartTitle(main));
-    const QString publisher = QString::fromStdString(PublisherLine());
+    const QString publisher = QString::fromLatin1(kPrintedPublisherLine);
     for (auto _ : state) {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -136,6 +136,5 @@ BENCHMARK(BM_BareQPainterThreeCopies)->Unit(benchmark::kMillisecond)->MinTime(2.
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    ApplicationInstance = nullptr;
     return bench::RunWithRatios(argc, argv, {{"BM_PrintChartThreeCopies", "BM_BareQPainterThreeCopies", 1.5}});
 }

@@ -1,17 +1,11 @@
 #include "engine/chart.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstring>
 
-#include "engine/amount.h"
 #include "engine/extended.h"
-#include "engine/warning.h"
-#include "res/ids.h"
 
 namespace stipendo {
-
-ChartFigures ChartInputs{0.0, 0.0, 0.0};
-
 namespace {
 
 // Figures that no amount text can show (10^38 and more, infinities, NaN) are refused before
@@ -20,19 +14,9 @@ bool IsAmountFigure(double value) { return std::fabs(value) < 1e38; }
 
 char TypeLetter(std::string_view typeName) { return typeName.empty() ? '\0' : typeName.front(); }
 
-void ShowRangeMessage(HWND window, std::string_view typeName) {
-    ShowWarning(window, WageRangeMessage(typeName).c_str());
-}
-
-// Writes the grouped amount right-aligned in `width` columns after `blanks` blanks; a longer
-// text is kept whole and pushes what follows to the right.
-char* WriteColumn(char* out, std::size_t blanks, std::size_t width, double amount) {
-    char text[kMaxAmountTextLength];
-    const auto length = static_cast<std::size_t>(WriteAmountGrouped(text, amount) - text);
-    if (length < width) blanks += width - length;
-    std::memset(out, ' ', blanks);
-    std::memcpy(out + blanks, text, length);
-    return out + blanks + length;
+// One step back from a wage: the wage of the row before it, as the step loop would have had it.
+double StepBack(double wage, double increment) {
+    return static_cast<double>(static_cast<Extended>(wage) - increment);
 }
 
 }  // namespace
@@ -50,113 +34,117 @@ std::string WageRangeMessage(std::string_view typeName) {
     return message;
 }
 
-char* WriteChartRow(char* out, const WageAmounts& amounts) {
-    out = WriteColumn(out, 2, 9, amounts.hourly);
-    out = WriteColumn(out, 4, 12, amounts.weekly);
-    out = WriteColumn(out, 4, 12, amounts.monthly);
-    return WriteColumn(out, 4, 13, amounts.yearly);
-}
-
-std::string FormatChartRow(const WageAmounts& amounts) {
-    char row[kMaxChartRowLength];
-    return std::string(row, WriteChartRow(row, amounts));
-}
-
-int CheckWageRange(HWND window, double start, double end, std::string_view typeName) {
-    if (start == 0.0 && end == 0.0) return 1;
+std::string WageRangeRefusal(double start, double end, std::string_view typeName) {
+    if (start == 0.0 && end == 0.0) return {};
     const WageRange* range = FindWageRange(TypeLetter(typeName));
-    if (range == nullptr) return 1;
+    if (range == nullptr) return {};
     // Written so that NaN fails every comparison and is refused.
-    const bool accepted =
-        start >= range->lowestStart && end >= start && end <= range->highestEnd;
-    if (accepted) return 1;
-    ShowRangeMessage(window, typeName);
-    return -1;
+    const bool accepted = start >= range->lowestStart && end >= start && end <= range->highestEnd;
+    return accepted ? std::string() : WageRangeMessage(typeName);
 }
 
-int CheckIncrement(HWND window, double start, double end, double increment) {
-    if (start == 0.0 && end == 0.0 && increment == 0.0) {
-        ShowWarning(window, kAllZeroMessage);
-        return -1;
-    }
-    if (!(increment >= kMinimumIncrement && increment <= kMaximumIncrement)) {
-        ShowWarning(window, kIncrementRangeMessage);
-        return -1;
-    }
-    return 1;
+std::string IncrementRefusal(double start, double end, double increment) {
+    if (start == 0.0 && end == 0.0 && increment == 0.0) return kAllZeroMessage;
+    if (!(increment >= kMinimumIncrement && increment <= kMaximumIncrement)) return kIncrementRangeMessage;
+    return {};
 }
 
-int CalculateChart(HWND mainWindow) {
-    SendDlgItemMessage(mainWindow, ChartList, LB_RESETCONTENT, 0, 0);
-
-    char startText[kWageFieldBufferSize] = {};
-    char endText[kWageFieldBufferSize] = {};
-    char incrementText[kIncrementFieldBufferSize] = {};
-    GetDlgItemText(mainWindow, IDC_START_WAGE, startText, sizeof startText);
-    GetDlgItemText(mainWindow, IDC_END_WAGE, endText, sizeof endText);
-    GetDlgItemText(mainWindow, IDC_INCREMENT, incrementText, sizeof incrementText);
-
-    const double start = ParseAmount(startText);
-    double end = endText[0] == '\0' ? start : ParseAmount(endText);
-    const double increment = ParseAmount(incrementText);
+Chart ComputeChart(const ChartRequest& request) {
+    Chart chart;
+    const double start = ParseAmount(request.startText);
+    double end = request.endText.empty() ? start : ParseAmount(request.endText);
+    const double increment = ParseAmount(request.incrementText);
     if (end == 0.0) end = start;  // a blank or zero end asks for one row at the start wage
+    chart.figures = {start, end, increment};
+    chart.startText = FormatAmount(start);
+    chart.endText = FormatAmount(end);
+    chart.incrementText = FormatAmount(increment);
+    chart.lastWageText = chart.endText;
 
-    ChartInputs = {start, end, increment};
-
-    // Show what was understood before any check, so refused figures appear tidied too.
-    SetDlgItemText(mainWindow, IDC_START_WAGE, FormatAmount(start).c_str());
-    SetDlgItemText(mainWindow, IDC_END_WAGE, FormatAmount(end).c_str());
-    SetDlgItemText(mainWindow, IDC_INCREMENT, FormatAmount(increment).c_str());
-
-    char typeName[kTypeFieldBufferSize] = {};
-    GetDlgItemText(mainWindow, IDC_WAGE_TYPE, typeName, sizeof typeName);
+    const std::string_view typeName = request.typeName;
     if (!IsAmountFigure(start) || !IsAmountFigure(end)) {
-        ShowRangeMessage(mainWindow, typeName);
-        return 0;
+        chart.refusal = WageRangeMessage(typeName);
+    } else if (!IsAmountFigure(increment)) {
+        chart.refusal = kIncrementRangeMessage;  // what is wrong is the increment
+    } else {
+        chart.refusal = WageRangeRefusal(start, end, typeName);
+        if (chart.refusal.empty()) chart.refusal = IncrementRefusal(start, end, increment);
     }
-    if (!IsAmountFigure(increment)) {
-        ShowWarning(mainWindow, kIncrementRangeMessage);  // what is wrong is the increment
-        return 0;
-    }
-    if (CheckWageRange(mainWindow, start, end, typeName) < 0) return 0;
-    if (CheckIncrement(mainWindow, start, end, increment) < 0) return 0;
-
-    const HCURSOR previousCursor = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    if (chart.refused()) return chart;
 
     const char letter = TypeLetter(typeName);
     const Extended limit = static_cast<Extended>(end) + static_cast<Extended>(kStepTolerance);
-    double lastWage = end;  // the wage the end field shows afterwards
     double current = start;
-    int rows = 0;
-    char row[kMaxChartRowLength + 1];
+    WageAmounts amounts{};
+    chart.rows.reserve(std::min<std::size_t>(kMaxChartRows, 16));
     while (!(static_cast<Extended>(current) > limit)) {
-        *WriteChartRow(row, ConvertWage(current, letter)) = '\0';
-        const LRESULT added = SendDlgItemMessage(mainWindow, ChartList, LB_ADDSTRING, 0,
-                                                 reinterpret_cast<LPARAM>(row));
-        const bool listFull = added < 0;  // out of space (or any other refusal to add)
-        if (!listFull) ++rows;
-        if (listFull || rows > kMaxChartRows) {
-            // Keep the wage of the last row the list holds. With no row at all there is none,
-            // and the end field keeps the tidied end.
-            if (!listFull || rows > 0) {
-                lastWage = static_cast<double>(static_cast<Extended>(current) - increment);
-            }
-            if (!listFull) {
-                SendDlgItemMessage(mainWindow, ChartList, LB_DELETESTRING, kMaxChartRows, 0);
-            }
-            ShowWarning(mainWindow, kTruncatedMessage);
+        if (chart.rows.size() == kMaxChartRows) {
+            chart.truncated = true;
+            chart.nextWage = current;
             break;
         }
-        lastWage = current;
+        amounts = ConvertWage(current, letter, amounts);
+        chart.rows.push_back({current, amounts, FormatChartRow(amounts)});
         current = static_cast<double>(static_cast<Extended>(increment) + current);
     }
+    chart.lastWageText = chart.truncated ? FormatAmount(StepBack(chart.nextWage, increment))
+                         : chart.rows.empty() ? chart.endText
+                                              : FormatAmount(chart.rows.back().wage);
+    return chart;
+}
 
-    const std::string lastWageText = FormatAmount(lastWage);
-    SetDlgItemText(mainWindow, IDC_END_WAGE, lastWageText.c_str());
-    SetFocus(GetDlgItem(mainWindow, ChartList));
-    SendDlgItemMessage(mainWindow, ChartList, LB_SETCURSEL, 0, 0);
-    SetCursor(previousCursor);
-    return 1;
+std::string Chart::lastWageTextKeeping(std::size_t kept) const {
+    if (kept == 0) return endText;
+    if (kept < rows.size()) return FormatAmount(StepBack(rows[kept].wage, figures.increment));
+    return lastWageText;
+}
+
+std::string ChartTitle(std::string_view typeName, const ChartFigures& figures) {
+    const std::string_view name = typeName.substr(0, kTypeNameLength);
+    std::string title(name);
+    title += " wages between " + FormatAmountGrouped(figures.start) + " and ";
+    title += FormatAmountGrouped(figures.end) + " incremented by " + FormatAmountGrouped(figures.increment);
+    title += "/";
+    title += name;
+    // The unit is the type name less its last two letters: Hour, Week, Month, Year. A name too
+    // short for that loses what it has, never a digit of the increment.
+    title.resize(title.size() - std::min<std::size_t>(2, name.size()));
+    return title;
+}
+
+std::string ChartRowsText(const Chart& chart) {
+    std::string text;
+    for (const ChartRow& row : chart.rows) text += row.text + '\n';
+    return text;
+}
+
+std::string ChartCsv(const Chart& chart) {
+    std::string csv;
+    for (const ChartColumn& column : kChartColumns) {
+        if (!csv.empty()) csv += ',';
+        csv += column.name;
+    }
+    csv += "\r\n";
+    for (const ChartRow& row : chart.rows) {
+        const WageAmounts& a = row.amounts;
+        csv += FormatAmount(a.hourly) + ',' + FormatAmount(a.weekly) + ',' + FormatAmount(a.monthly) + ',' +
+               FormatAmount(a.yearly) + "\r\n";
+    }
+    return csv;
+}
+
+std::string ChartJson(const Chart& chart) {
+    std::string json = "[";
+    const char* separator = "\n  ";
+    for (const ChartRow& row : chart.rows) {
+        const WageAmounts& a = row.amounts;
+        json += separator;
+        json += "{\"hourly\": " + FormatAmount(a.hourly) + ", \"weekly\": " + FormatAmount(a.weekly) +
+                ", \"monthly\": " + FormatAmount(a.monthly) + ", \"yearly\": " + FormatAmount(a.yearly) + "}";
+        separator = ",\n  ";
+    }
+    json += chart.rows.empty() ? "]\n" : "\n]\n";
+    return json;
 }
 
 }  // namespace stipendo

@@ -1,37 +1,40 @@
-// The Calculate command: reads the wage range, increment and type from the main window, checks
-// them, and fills the chart list with one row per wage step.
+// A wage chart as a value: computed from its request (the three field texts and the wage type)
+// into the tidied field texts, the rows with their amounts and texts, and whether the chart was
+// cut at 200 rows, or the refusal of its figures with the warning's text. The window's list,
+// the printed pages, the clipboard, CSV, PDF and the command line all show this one value.
+//
+// Text and arithmetic only: no window, no control ids.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/amount.h"
+#include "engine/chart_row.h"
 #include "engine/wage.h"
-#include "platform/win16.h"
 
 namespace stipendo {
 
-// Start wage, end wage and increment of the last Calculate, as parsed (a blank or zero end
-// already replaced by the start). Written before any check and never corrected afterwards, so
-// after a truncated run it still holds the end that was asked for. Printing reads it.
+// Start wage, end wage and increment as parsed (a blank or zero end already the start).
 struct ChartFigures {
     double start;
     double end;
     double increment;
 };
-extern ChartFigures ChartInputs;
 
-inline constexpr int kMaxChartRows = 200;
+inline constexpr std::size_t kMaxChartRows = 200;
 // The step loop keeps a step that falls this little beyond the end wage.
 inline constexpr double kStepTolerance = 0.001;
 // Increment limits; the upper one is a single-precision constant (exact for this value).
 inline constexpr double kMinimumIncrement = 0.01;
 inline constexpr float kMaximumIncrement = 9000000.0f;
 
-// Field lengths read, as buffer sizes with the terminating zero.
-inline constexpr int kWageFieldBufferSize = 15;
-inline constexpr int kIncrementFieldBufferSize = 10;
-inline constexpr int kTypeFieldBufferSize = 8;
+// How much of each field is read: longer texts are cut to these lengths first.
+inline constexpr std::size_t kWageFieldLength = 14;
+inline constexpr std::size_t kIncrementFieldLength = 9;
+inline constexpr std::size_t kTypeNameLength = 7;
 
 inline constexpr const char* kTruncatedMessage =
     "Output Range has been truncated.\n\nWage range selected is too large,\n"
@@ -43,25 +46,67 @@ inline constexpr const char* kIncrementRangeMessage =
     "Increment value out of range.\n\nIncrement range is 0.01 to 9,000,000.00\n"
     "Please re-enter increment.";
 
-// Runs Calculate on the main window. 1 when a chart was produced (also a truncated one), 0 when
-// the figures were refused; each refusal has shown exactly one warning.
-int CalculateChart(HWND mainWindow);
+// What a chart is computed from: the field texts as typed (cut to the lengths read) and the
+// name of the wage type, which is known by its first letter.
+struct ChartRequest {
+    std::string_view startText;
+    std::string_view endText;
+    std::string_view incrementText;
+    std::string_view typeName;
+};
 
-// 1 to accept start and end for the named type, -1 (after the range message) to refuse.
-int CheckWageRange(HWND window, double start, double end, std::string_view typeName);
+struct ChartRow {
+    double wage;          // the step, a wage of the chart's type
+    WageAmounts amounts;  // as hourly, weekly, monthly and yearly pay
+    std::string text;     // the row in the chart's row layout
+};
 
-// 1 to accept the increment, -1 (after the matching message) to refuse.
-int CheckIncrement(HWND window, double start, double end, double increment);
+struct Chart {
+    ChartFigures figures{};  // as parsed: what a printed title shows
+    // The fields as written back before any check ("5.00", "10.00", "1.00").
+    std::string startText;
+    std::string endText;
+    std::string incrementText;
+    // The warning that refused the figures; empty when they were accepted.
+    std::string refusal;
+    std::vector<ChartRow> rows;  // at most 200
+    bool truncated = false;      // there were more steps than 200 rows
+    // The end field after the run: the wage of the last row (of the 200th when cut), or the
+    // tidied end when there is no row.
+    std::string lastWageText;
+    double nextWage = 0.0;  // the step after the last row, when the chart was cut
+
+    bool refused() const { return !refusal.empty(); }
+
+    // The end field when a list took only the first `kept` rows (kept < rows.size(), or the
+    // 200 of a cut chart): the wage of the last row it took, or the tidied end with none.
+    std::string lastWageTextKeeping(std::size_t kept) const;
+};
+
+Chart ComputeChart(const ChartRequest& request);
 
 // The range message for a type name, filled with its minimum and maximum texts.
 std::string WageRangeMessage(std::string_view typeName);
 
-// One chart row: the four amounts grouped and right-aligned in fixed widths, 60 characters
-// while every amount fits its column; a longer amount pushes the rest of the row to the right.
-std::string FormatChartRow(const WageAmounts& amounts);
+// The refusal of start and end for the named type, or empty to accept them.
+std::string WageRangeRefusal(double start, double end, std::string_view typeName);
 
-// The same row written at `out` (room for kMaxChartRowLength characters); returns its end.
-inline constexpr std::size_t kMaxChartRowLength = 4 * (4 + kMaxAmountTextLength);
-char* WriteChartRow(char* out, const WageAmounts& amounts);
+// The refusal of an increment, or empty to accept it.
+std::string IncrementRefusal(double start, double end, double increment);
+
+// The title of a printed chart: "Hourly wages between 5.00 and 10.00 incremented by 1.00/Hour",
+// for a type name of at most kTypeNameLength characters (a longer one is cut).
+std::string ChartTitle(std::string_view typeName, const ChartFigures& figures);
+
+// The chart's rows as the list shows them, each followed by a line end.
+std::string ChartRowsText(const Chart& chart);
+
+// The chart as CSV (RFC 4180): a header line, then the four amounts of each row as plain
+// decimals with two places ("10400.00"), CRLF line ends.
+std::string ChartCsv(const Chart& chart);
+
+// The chart as JSON: an array of {"hourly": 5.00, "weekly": 200.00, ...} objects, each amount
+// with exactly two decimals.
+std::string ChartJson(const Chart& chart);
 
 }  // namespace stipendo

@@ -20,8 +20,6 @@ constexpr std::array<WageTypeEntry, kWageTypeCount> kWageTypes = {{
     {'Y', "Yearly", {20.799, 99999999.001, "20.80", "99,999,999.00"}},
 }};
 
-WageAmounts Amounts{0.0, 0.0, 0.0, 0.0};
-
 // The result of one conversion step, stored to double before the next step uses it.
 double Stored(Extended value) { return static_cast<double>(value); }
 Extended Wide(double value) { return static_cast<Extended>(value); }
@@ -45,12 +43,12 @@ std::string_view WageTypeName(int position) {
     return kWageTypes[static_cast<std::size_t>(position - 1)].name;
 }
 
-const WageAmounts& ConvertWage(double amount, char typeLetter) {
+WageAmounts ConvertWage(double amount, char typeLetter, const WageAmounts& previous) {
     const auto type = WageTypeFromLetter(typeLetter);
-    if (!type) return Amounts;
+    if (!type) return previous;
 
     // Monthly amounts always pass through the yearly one, hourly through the weekly one.
-    WageAmounts& a = Amounts;
+    WageAmounts a = previous;
     switch (*type) {
         case WageType::Hourly:
             a.hourly = amount;

@@ -44,9 +44,10 @@ const WageRange* FindWageRange(char letter);
 // The four names by position, 1 (Hourly) to 4 (Yearly); empty for any other position.
 std::string_view WageTypeName(int position);
 
-// Fills the program's one WageAmounts record with `amount` taken as a wage of the type named
-// by typeLetter, and returns it. Each derived amount is computed in extended precision from the
-// already stored (double) amount before it. An unknown letter leaves the record as it was.
-const WageAmounts& ConvertWage(double amount, char typeLetter);
+// The four amounts of `amount` taken as a wage of the type named by typeLetter. Each derived
+// amount is computed in extended precision from the already stored (double) amount before it.
+// A letter that names no type changes nothing: the amounts of `previous` (the row before) come
+// back.
+WageAmounts ConvertWage(double amount, char typeLetter, const WageAmounts& previous = {});
 
 }  // namespace stipendo

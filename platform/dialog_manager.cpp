@@ -72,9 +72,10 @@ bool IsInputEvent(QEvent::Type type) {
 
 }  // namespace
 
-DialogWindow::DialogWindow(const DialogTemplate& dialogTemplate, HWND owner, DLGPROC procedure,
+DialogWindow::DialogWindow(const DialogTemplate& dialogTemplate, HINSTANCE instance, HWND owner, DLGPROC procedure,
                            QWidget* ownerWidget)
     : QDialog(ownerWidget, WindowFlagsFor(dialogTemplate.style, ownerWidget != nullptr)),
+      instance_(instance),
       owner_(owner),
       procedure_(procedure),
       style_(dialogTemplate.style),
@@ -436,7 +437,8 @@ DialogWindow* FindDialog(HWND window) {
     return record && record->isDialog() ? record->dialog : nullptr;
 }
 
-HWND CreateDialogFromTemplate(LPCSTR templateName, HWND owner, DLGPROC procedure, LPARAM initParam) {
+HWND CreateDialogFromTemplate(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure,
+                              LPARAM initParam) {
     const std::string name = IS_INTRESOURCE(templateName)
                                  ? std::to_string(reinterpret_cast<std::uintptr_t>(templateName))
                                  : std::string(templateName ? templateName : "");
@@ -445,7 +447,7 @@ HWND CreateDialogFromTemplate(LPCSTR templateName, HWND owner, DLGPROC procedure
 
     QWidget* ownerWidget = nullptr;
     if (WindowRecord* ownerRecord = FindWindowRecord(owner)) ownerWidget = ownerRecord->widget->window();
-    auto* dialog = new DialogWindow(*dialogTemplate, ownerWidget ? owner : nullptr, procedure, ownerWidget);
+    auto* dialog = new DialogWindow(*dialogTemplate, instance, ownerWidget ? owner : nullptr, procedure, ownerWidget);
     const HWND handle = dialog->handle();
     const QPointer<DialogWindow> alive(dialog);
 

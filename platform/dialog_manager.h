@@ -24,11 +24,12 @@ class DialogWindow : public QDialog {
     Q_OBJECT
 
 public:
-    DialogWindow(const DialogTemplate& dialogTemplate, HWND owner, DLGPROC procedure,
+    DialogWindow(const DialogTemplate& dialogTemplate, HINSTANCE instance, HWND owner, DLGPROC procedure,
                  QWidget* ownerWidget);
     ~DialogWindow() override;
 
     HWND handle() const { return handle_; }
+    HINSTANCE instance() const { return instance_; }
     HWND owner() const { return owner_; }
     DWORD style() const { return style_; }
     const QString& className() const { return className_; }
@@ -102,6 +103,7 @@ private:
     QPushButton* defaultButton() const;
 
     HWND handle_ = nullptr;
+    HINSTANCE instance_ = nullptr;
     HWND owner_ = nullptr;
     DLGPROC procedure_ = nullptr;
     DWORD style_ = 0;
@@ -126,6 +128,7 @@ DialogWindow* FindDialog(HWND window);
 
 // Creates a dialog from its template, sends WM_INITDIALOG and shows it when the template says
 // so. nullptr when there is no such template.
-HWND CreateDialogFromTemplate(LPCSTR templateName, HWND owner, DLGPROC procedure, LPARAM initParam);
+HWND CreateDialogFromTemplate(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure,
+                              LPARAM initParam);
 
 }  // namespace stipendo::platform

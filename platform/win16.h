@@ -283,8 +283,9 @@ BOOL GetWindowRect(HWND window, RECT* rect);
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 BOOL BringWindowToTop(HWND window);
 
-// The parent of a child window, or the owner of a top-level window (nullptr when none). The
-// value is pointer-sized so that it holds a handle.
+// The parent of a child window, or the owner of a top-level window (nullptr when none); the
+// instance a window was made with. Values are pointer-sized so that they hold a handle.
+inline constexpr int GWW_HINSTANCE = -6;
 inline constexpr int GWW_HWNDPARENT = -8;
 std::uintptr_t GetWindowWord(HWND window, int index);
 

@@ -178,8 +178,17 @@ HWND GetParent(HWND window) {
 }
 
 std::uintptr_t GetWindowWord(HWND window, int index) {
-    if (index != GWW_HWNDPARENT) return 0;
-    return reinterpret_cast<std::uintptr_t>(GetParent(window));
+    switch (index) {
+        case GWW_HWNDPARENT:
+            return reinterpret_cast<std::uintptr_t>(GetParent(window));
+        case GWW_HINSTANCE: {
+            WindowRecord* record = FindWindowRecord(window);
+            DialogWindow* dialog = record ? record->dialog : nullptr;
+            return dialog ? reinterpret_cast<std::uintptr_t>(dialog->instance()) : 0;
+        }
+        default:
+            return 0;
+    }
 }
 
 BOOL GetWindowRect(HWND window, RECT* rect) {
@@ -271,8 +280,8 @@ BOOL RegisterClass(const WNDCLASS* windowClass) {
     return TRUE;
 }
 
-LRESULT DialogBox(HINSTANCE /*instance*/, LPCSTR templateName, HWND owner, DLGPROC procedure) {
-    const HWND handle = CreateDialogFromTemplate(templateName, owner, procedure, 0);
+LRESULT DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure) {
+    const HWND handle = CreateDialogFromTemplate(instance, templateName, owner, procedure, 0);
     DialogWindow* dialog = FindDialog(handle);
     if (dialog == nullptr) return -1;
     // The owner takes no input until the dialog ends.
@@ -289,9 +298,9 @@ LRESULT DialogBox(HINSTANCE /*instance*/, LPCSTR templateName, HWND owner, DLGPR
     return result;
 }
 
-HWND CreateDialogParam(HINSTANCE /*instance*/, LPCSTR templateName, HWND owner, DLGPROC procedure,
+HWND CreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure,
                        LPARAM initParam) {
-    const HWND handle = CreateDialogFromTemplate(templateName, owner, procedure, initParam);
+    const HWND handle = CreateDialogFromTemplate(instance, templateName, owner, procedure, initParam);
     if (DialogWindow* dialog = FindDialog(handle)) AnnounceWindow(dialog->className().toStdString());
     return handle;
 }

@@ -1,15 +1,13 @@
 #include "print/print_chart.h"
 
+#include <algorithm>
 #include <cstring>
 
-#include "app/app.h"
-#include "engine/amount.h"
-#include "engine/chart.h"
 #include "engine/extended.h"
-#include "engine/warning.h"
 #include "print/print_progress.h"
+#include "res/identity.h"
 #include "res/ids.h"
-#include "ui/texts.h"
+#include "ui/warning.h"
 
 namespace stipendo {
 
@@ -17,7 +15,7 @@ PRINTDLG PrintRequest{};
 
 namespace {
 
-// A row read back from the chart list, in a buffer that grows to whatever row it must hold.
+// The row buffer: one row read back from the chart list, growing to whatever row it must hold.
 class RowBuffer {
 public:
     explicit RowBuffer(UINT bytes) : bytes_(bytes), text_(static_cast<char*>(LocalAlloc(LMEM_FIXED | LMEM_ZEROINIT, bytes))) {}
@@ -27,23 +25,23 @@ public:
 
     bool valid() const { return text_ != nullptr; }
 
-    // Reads row `index`; returns its length, or -1 when it cannot be read.
-    int read(HWND mainWindow, int index) {
+    // Reads row `index`; false when it cannot be read.
+    bool read(HWND mainWindow, int index, std::string& row) {
         const LRESULT length = SendDlgItemMessage(mainWindow, ChartList, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
-        if (length < 0) return -1;
+        if (length < 0) return false;
         const auto needed = static_cast<UINT>(length) + 1;
         if (needed > bytes_) {
             LocalFree(text_);
             text_ = static_cast<char*>(LocalAlloc(LMEM_FIXED | LMEM_ZEROINIT, needed));
             bytes_ = text_ ? needed : 0;
-            if (text_ == nullptr) return -1;
+            if (text_ == nullptr) return false;
         }
         const LRESULT read = SendDlgItemMessage(mainWindow, ChartList, LB_GETTEXT, static_cast<WPARAM>(index),
                                                 reinterpret_cast<LPARAM>(text_));
-        return read < 0 ? -1 : static_cast<int>(read);
+        if (read < 0) return false;
+        row.assign(text_, static_cast<std::size_t>(read));
+        return true;
     }
-
-    const char* text() const { return text_; }
 
 private:
     UINT bytes_;
@@ -54,51 +52,6 @@ constexpr UINT kRowBytes = 61;  // a 60-character row and its terminating zero
 
 void Text(HDC printer, int x, int y, const std::string& text) {
     TextOut(printer, x, y, text.c_str(), static_cast<int>(text.size()));
-}
-
-void DrawPage(HDC printer, HWND mainWindow, const PageLayout& layout, int page, int rows, RowBuffer& buffer) {
-    const int w = layout.charWidth;
-    const int h = layout.lineHeight;
-    const int lineWidth = w * layout.lineChars;
-    Rectangle(printer, 2 * w, 2 * h, lineWidth - 2 * w, 7 * h);
-    Text(printer, 3 * w, 2 * h + h / 2, kPrintedVersionLine);  // default alignment: left, top
-    SetTextAlign(printer, TA_RIGHT | TA_TOP);
-    char pageLine[64];
-    wsprintf(pageLine, "Wage Chart - Page %d of %d", page + 1, layout.pages);
-    Text(printer, lineWidth - 3 * w, 2 * h + h / 2, pageLine);
-    SetTextAlign(printer, TA_CENTER | TA_TOP);
-    Text(printer, layout.centre, 4 * h, kCopyrightLine);
-    Text(printer, layout.centre, 5 * h + h / 2, PublisherLine());
-    Text(printer, layout.centre, 8 * h, BuildChartTitle(mainWindow));
-    Text(printer, layout.centre, 9 * h, kAmountsNote);
-    Text(printer, layout.centre, 11 * h, kPrintedColumnHeader);
-    for (int slot = 0; slot < layout.rowsPerPage; ++slot) {
-        const int row = layout.rowsPerPage * page + slot;
-        if (row >= rows) break;
-        const int length = buffer.read(mainWindow, row);
-        if (length >= 0) TextOut(printer, layout.centre, (12 + slot) * h, buffer.text(), length);
-        ShowPrintProgress(PrintProgressDialog, PrintedPercent(row, rows));
-    }
-}
-
-// Prints every page and copy; false when a page failed.
-bool PrintPagesAndCopies(HDC printer, HWND mainWindow, const PageLayout& layout, int rows, RowBuffer& buffer) {
-    const WORD copies = PrintRequest.nCopies;
-    const bool collate = (PrintRequest.Flags & PD_COLLATE) != 0;
-    // Collated: the whole chart once per copy. Not collated: each page once per copy in a row.
-    const WORD sets = collate ? copies : WORD{1};
-    const WORD passes = collate ? WORD{1} : copies;
-    for (WORD set = 0; set < sets; ++set) {
-        for (int page = 0; page < layout.pages; ++page) {
-            for (WORD pass = 0; pass < passes; ++pass) {
-                DrawPage(printer, mainWindow, layout, page, rows, buffer);
-                const bool pageOk = Escape(printer, NEWFRAME, 0, nullptr, nullptr) >= 0;
-                if (!pageOk) return false;
-                if (PrintAborted) return true;
-            }
-        }
-    }
-    return true;
 }
 
 // The program makes the copies itself, with every page's choices fixed here.
@@ -114,10 +67,24 @@ void FillPrintRequest(HWND mainWindow) {
     PrintRequest.nCopies = 1;
 }
 
+// The chart list's rows and the title of the last Calculate: what the Print command prints.
+// False when the row buffer cannot be had.
+bool GatherChart(HWND mainWindow, int rows, PrintableChart& chart) {
+    RowBuffer buffer(kRowBytes);
+    if (!buffer.valid()) return false;
+    chart.rows.resize(static_cast<std::size_t>(rows));
+    for (int i = 0; i < rows; ++i) buffer.read(mainWindow, i, chart.rows[static_cast<std::size_t>(i)]);
+    chart.title = BuildChartTitle(mainWindow);
+    return true;
+}
+
 }  // namespace
 
-std::string PublisherLine() {
-    return std::string("Released by Quorvane Software - Internet E-Mail: ") + kContactAddress;
+PrintableChart PrintableChartOf(const Chart& chart, std::string_view typeName) {
+    PrintableChart printable;
+    for (const ChartRow& row : chart.rows) printable.rows.push_back(row.text);
+    printable.title = ChartTitle(typeName, chart.figures);
+    return printable;
 }
 
 PageLayout MeasurePage(HDC printer, int rows) {
@@ -140,18 +107,65 @@ std::int16_t PrintedPercent(int row, int rows) {
     return static_cast<std::int16_t>(percent);
 }
 
+void DrawChartPage(HDC printer, const PageLayout& layout, const PrintableChart& chart, int page,
+                   const PrintObserver& observer) {
+    const int w = layout.charWidth;
+    const int h = layout.lineHeight;
+    const int lineWidth = w * layout.lineChars;
+    const int rows = static_cast<int>(chart.rows.size());
+    Rectangle(printer, 2 * w, 2 * h, lineWidth - 2 * w, 7 * h);
+    Text(printer, 3 * w, 2 * h + h / 2, kPrintedVersionLine);  // default alignment: left, top
+    SetTextAlign(printer, TA_RIGHT | TA_TOP);
+    char pageLine[64];
+    wsprintf(pageLine, "Wage Chart - Page %d of %d", page + 1, layout.pages);
+    Text(printer, lineWidth - 3 * w, 2 * h + h / 2, pageLine);
+    SetTextAlign(printer, TA_CENTER | TA_TOP);
+    Text(printer, layout.centre, 4 * h, kCopyrightLine);
+    Text(printer, layout.centre, 5 * h + h / 2, kPrintedPublisherLine);
+    Text(printer, layout.centre, 8 * h, chart.title);
+    Text(printer, layout.centre, 9 * h, kAmountsNote);
+    Text(printer, layout.centre, 11 * h, kPrintedColumnHeader);
+    for (int slot = 0; slot < layout.rowsPerPage; ++slot) {
+        const int row = layout.rowsPerPage * page + slot;
+        if (row >= rows) break;
+        Text(printer, layout.centre, (12 + slot) * h, chart.rows[static_cast<std::size_t>(row)]);
+        if (observer.rowDrawn) observer.rowDrawn(row, rows);
+    }
+}
+
+bool PrintChartPages(HDC printer, const PrintableChart& chart, const PageLayout& layout, WORD copies, bool collate,
+                     const PrintObserver& observer) {
+    // Collated: the whole chart once per copy. Not collated: each page once per copy in a row.
+    const WORD sets = collate ? copies : WORD{1};
+    const WORD passes = collate ? WORD{1} : copies;
+    for (WORD set = 0; set < sets; ++set) {
+        for (int page = 0; page < layout.pages; ++page) {
+            for (WORD pass = 0; pass < passes; ++pass) {
+                if (observer.pageStarting) observer.pageStarting(page, layout.pages, set + pass, copies);
+                DrawChartPage(printer, layout, chart, page, observer);
+                const bool pageOk = Escape(printer, NEWFRAME, 0, nullptr, nullptr) >= 0;
+                if (!pageOk) return false;
+                if (observer.cancelled && observer.cancelled()) return true;
+            }
+        }
+    }
+    return true;
+}
+
+int PrintChartDocument(HDC printer, const PrintableChart& chart, WORD copies, bool collate,
+                       const PrintObserver& observer) {
+    const PageLayout layout = MeasurePage(printer, static_cast<int>(chart.rows.size()));
+    const int nameLength = static_cast<int>(std::strlen(kDocumentName));
+    if (Escape(printer, STARTDOC, nameLength, kDocumentName, nullptr) <= 0) return 0;
+    if (!PrintChartPages(printer, chart, layout, copies, collate, observer)) return 0;
+    if (observer.cancelled && observer.cancelled()) return 0;  // abandoned at its last NEWFRAME
+    return Escape(printer, ENDDOC, 0, nullptr, nullptr) > 0 ? 1 : 0;
+}
+
 std::string BuildChartTitle(HWND mainWindow) {
-    char typeName[kTypeFieldBufferSize] = {};
+    char typeName[kTypeNameLength + 1] = {};
     GetDlgItemText(mainWindow, IDC_WAGE_TYPE, typeName, sizeof typeName);
-    std::string title = typeName;
-    title += " wages between " + FormatAmountGrouped(ChartInputs.start) + " and ";
-    title += FormatAmountGrouped(ChartInputs.end) + " incremented by " + FormatAmountGrouped(ChartInputs.increment);
-    title += "/";
-    title += typeName;
-    // The unit is the type name less its last two letters: Hour, Week, Month, Year. A name too
-    // short for that loses what it has, never a digit of the increment.
-    title.resize(title.size() - std::min<std::size_t>(2, std::strlen(typeName)));
-    return title;
+    return ChartTitle(typeName, ChartInputs);
 }
 
 WORD PrintChart(HWND mainWindow) {
@@ -167,8 +181,8 @@ WORD PrintChart(HWND mainWindow) {
     const HDC printer = PrintRequest.hDC;
     const PageLayout layout = MeasurePage(printer, rows);
 
-    RowBuffer buffer(kRowBytes);
-    if (!buffer.valid()) {
+    PrintableChart chart;
+    if (!GatherChart(mainWindow, rows, chart)) {
         DeleteDC(printer);
         return 0;
     }
@@ -176,14 +190,19 @@ WORD PrintChart(HWND mainWindow) {
     EnableWindow(mainWindow, FALSE);
     bool ok = true;
     PrintAborted = 0;
-    const DLGPROC dialogProcedure = MakeProcInstance(PRINTDLGPROC, ApplicationInstance);
-    const ABORTPROC abortProcedure = MakeProcInstance(PRINTABORTPROC, ApplicationInstance);
-    PrintProgressDialog = CreateDialog(ApplicationInstance, "PrinterAbort", mainWindow, dialogProcedure);
+    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowWord(mainWindow, GWW_HINSTANCE));
+    const DLGPROC dialogProcedure = MakeProcInstance(PRINTDLGPROC, instance);
+    const ABORTPROC abortProcedure = MakeProcInstance(PRINTABORTPROC, instance);
+    PrintProgressDialog = CreateDialog(instance, "PrinterAbort", mainWindow, dialogProcedure);
     Escape(printer, SETABORTPROC, 0, reinterpret_cast<LPCSTR>(&abortProcedure), nullptr);
 
     const int nameLength = static_cast<int>(std::strlen(kDocumentName));
     if (Escape(printer, STARTDOC, nameLength, kDocumentName, nullptr) > 0) {
-        ok = PrintPagesAndCopies(printer, mainWindow, layout, rows, buffer);
+        PrintObserver observer;
+        observer.rowDrawn = [](int row, int count) { ShowPrintProgress(PrintProgressDialog, PrintedPercent(row, count)); };
+        observer.cancelled = [] { return PrintAborted != 0; };
+        ok = PrintChartPages(printer, chart, layout, PrintRequest.nCopies, (PrintRequest.Flags & PD_COLLATE) != 0,
+                             observer);
     } else {
         ok = false;
     }

@@ -1,6 +1,7 @@
 #include "print/print_progress.h"
 
-#include "app/center_window.h"
+#include "res/ids.h"
+#include "ui/center_window.h"
 
 namespace stipendo {
 

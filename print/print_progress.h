@@ -6,8 +6,6 @@
 
 namespace stipendo {
 
-inline constexpr int IDC_PROGRESS_CANCEL = 801;
-inline constexpr int IDC_PROGRESS_PERCENT = 301;
 
 // 1 once the user cancelled the job in progress; set to 0 when a job starts.
 extern WORD PrintAborted;

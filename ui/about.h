@@ -5,8 +5,6 @@
 
 namespace stipendo {
 
-inline constexpr WORD kAboutTemplate = 200;
-inline constexpr int IDC_ABOUT_OK = 801;
 
 LRESULT ABOUTDLGPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

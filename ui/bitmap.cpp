@@ -1,6 +1,5 @@
 #include "ui/bitmap.h"
 
-#include "app/app.h"
 
 namespace stipendo {
 
@@ -24,7 +23,8 @@ void PaintTitleBitmap(HWND window) {
     PAINTSTRUCT paint;
     const HDC dc = BeginPaint(window, &paint);
     // Loaded for this paint only. Without the picture there is nothing to draw.
-    if (const HBITMAP title = LoadBitmap(ApplicationInstance, "WageTitle")) {
+    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowWord(window, GWW_HINSTANCE));
+    if (const HBITMAP title = LoadBitmap(instance, "WageTitle")) {
         DrawBitmap(dc, title, kTitleBitmapX, kTitleBitmapY);
         DeleteObject(AsObject(title));
     }

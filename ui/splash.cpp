@@ -2,9 +2,10 @@
 
 #include <initializer_list>
 
-#include "app/center_window.h"
+#include "ui/center_window.h"
+#include "res/identity.h"
+#include "res/ids.h"
 #include "ui/bitmap.h"
-#include "ui/texts.h"
 
 namespace stipendo {
 

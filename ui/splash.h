@@ -6,9 +6,6 @@
 
 namespace stipendo {
 
-inline constexpr int IDC_SPLASH_VERSION = 774;
-inline constexpr int IDC_SPLASH_COPYRIGHT = 775;
-inline constexpr int IDC_SPLASH_PUBLISHER = 776;
 
 LRESULT SPLASHDLGPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -1,253 +1,138 @@
-// The Calculate command on an in-memory main window: fields read and tidied, checks and their
-// messages, the rows, truncation, and where focus, selection and cursor end up.
+// The chart as a value: computed from a request with no window, and its writers.
 #include "engine/chart.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
-
-#include "res/ids.h"
-#include "tests/support/memory_window.h"
 
 namespace stipendo {
 namespace {
 
-using testing::ArrowCursor;
-using testing::Desktop;
-using testing::MemoryDialog;
-using testing::WaitCursor;
-
-const std::string kRangeHourly =
-    "Start and/or End Wage out of range.\n\n1) Hourly Wage range is 0.00 to 48,076.92\n"
-    "2) Start wage must be less than end wage\n\nPlease re-enter wages.";
-
-class CalculateChartTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        testing::ResetDesktop();
-        Desktop().cursor = ArrowCursor();
-        ChartInputs = {-1.0, -1.0, -1.0};
-    }
-
-    int Calculate(const std::string& start, const std::string& end, const std::string& increment,
-                  const std::string& type = "Hourly") {
-        dialog.setText(IDC_START_WAGE, start);
-        dialog.setText(IDC_END_WAGE, end);
-        dialog.setText(IDC_INCREMENT, increment);
-        dialog.setText(IDC_WAGE_TYPE, type);
-        return CalculateChart(dialog.handle());
-    }
-
-    std::vector<std::string> Fields() const {
-        return {dialog.text(IDC_START_WAGE), dialog.text(IDC_END_WAGE), dialog.text(IDC_INCREMENT)};
-    }
-
-    std::vector<std::string> Messages() const {
-        std::vector<std::string> texts;
-        for (const auto& box : Desktop().messageBoxes) texts.push_back(box.text);
-        return texts;
-    }
-
-    // Every message box is a warning with OK, owned by the main window, titled "Stipendo".
-    void ExpectWarningsOnly() {
-        for (const auto& box : Desktop().messageBoxes) {
-            EXPECT_EQ(box.owner, dialog.handle());
-            EXPECT_EQ(box.caption, "Stipendo");
-            EXPECT_EQ(box.type, MB_OK | MB_ICONEXCLAMATION);
-        }
-    }
-
-    // The hourly column of a row, without its blanks.
-    static std::string HourlyOf(const std::string& row) {
-        const std::size_t first = row.find_first_not_of(' ');
-        return row.substr(first, row.find(' ', first) - first);
-    }
-
-    MemoryDialog dialog;
-};
-
-TEST_F(CalculateChartTest, SixRowsFromFiveToTen) {
-    EXPECT_EQ(Calculate("5", "10", "1.00"), 1);
-    ASSERT_EQ(dialog.rows.size(), 6u);
-    EXPECT_EQ(dialog.rows[0], "       5.00          200.00          866.67        10,400.00");
-    EXPECT_EQ(dialog.rows[5], "      10.00          400.00        1,733.33        20,800.00");
-    for (const std::string& row : dialog.rows) EXPECT_EQ(row.size(), 60u);
-    EXPECT_EQ(Fields(), (std::vector<std::string>{"5.00", "10.00", "1.00"}));
-    EXPECT_TRUE(Desktop().messageBoxes.empty());
-    EXPECT_EQ(ChartInputs.start, 5.0);
-    EXPECT_EQ(ChartInputs.end, 10.0);
-    EXPECT_EQ(ChartInputs.increment, 1.0);
-    // focus on the list, first row selected, the hourglass shown and the old cursor back
-    EXPECT_EQ(Desktop().focus, dialog.control(ChartList));
-    EXPECT_EQ(dialog.selection, 0);
-    EXPECT_EQ(Desktop().cursorHistory, (std::vector<HCURSOR>{WaitCursor(), ArrowCursor()}));
+TEST(ComputeChartTest, RowsTidiedFieldsAndFigures) {
+    const Chart chart = ComputeChart({"5", "10.5", "1.00", "Hourly"});
+    ASSERT_FALSE(chart.refused());
+    ASSERT_EQ(chart.rows.size(), 6u);
+    EXPECT_EQ(chart.rows[0].text, "       5.00          200.00          866.67        10,400.00");
+    EXPECT_EQ(chart.rows[5].text, "      10.00          400.00        1,733.33        20,800.00");
+    EXPECT_EQ(chart.rows[5].wage, 10.0);
+    EXPECT_EQ(chart.rows[5].amounts.yearly, 20800.0);
+    for (const ChartRow& row : chart.rows) EXPECT_EQ(row.text.size(), kChartRowWidth);
+    EXPECT_EQ(chart.startText, "5.00");
+    EXPECT_EQ(chart.endText, "10.50");      // as written back before the run
+    EXPECT_EQ(chart.lastWageText, "10.00");  // the end field after it: the last row's wage
+    EXPECT_EQ(chart.incrementText, "1.00");
+    EXPECT_EQ(chart.figures.end, 10.5);
+    EXPECT_FALSE(chart.truncated);
 }
 
-TEST_F(CalculateChartTest, EndFieldShowsTheLastRowsWage) {
+TEST(ComputeChartTest, RefusedFiguresAreTidiedAndCarryTheirWarning) {
+    const Chart range = ComputeChart({"10", "5", "1", "Weekly"});
+    EXPECT_TRUE(range.rows.empty());
+    EXPECT_EQ(range.refusal, WageRangeMessage("Weekly"));
+    EXPECT_EQ(range.startText, "10.00");
+    EXPECT_EQ(ComputeChart({"0", "0", "0", "Hourly"}).refusal, kAllZeroMessage);
+    EXPECT_EQ(ComputeChart({"1", "2", "+INF", "Hourly"}).refusal, kIncrementRangeMessage);
+    EXPECT_EQ(ComputeChart({"1e39", "2", "1", "Hourly"}).refusal, WageRangeMessage("Hourly"));
+    EXPECT_EQ(WageRangeMessage("Monthly"),
+              "Start and/or End Wage out of range.\n\n1) Monthly Wage range is 1.73 to 8,333,333.00\n"
+              "2) Start wage must be less than end wage\n\nPlease re-enter wages.");
+}
+
+TEST(ComputeChartTest, EachTypesRangeIsAcceptedToItsBoundsAndNoFurther) {
     struct Case {
-        const char *start, *end, *increment;
-        std::size_t rows;
-        const char *lastHourly, *endField;
-        double askedEnd;
+        const char* type;
+        const char *lowest, *belowLowest, *highest, *aboveHighest;
     };
     const Case cases[] = {
-        {"5", "10.5", "1", 6, "10.00", "10.00", 10.5},
-        {"0", "1", "0.1", 11, "1.00", "1.00", 1.0},  // the tolerance keeps the last step
-        {"7.5", "", "1", 1, "7.50", "7.50", 7.5},     // blank end: one row at the start
-        {"7.5", "0", "1", 1, "7.50", "7.50", 7.5},    // zero end likewise
-        {"7.5", "abc", "1", 1, "7.50", "7.50", 7.5},  // no number reads as zero
-        {"3", "3", "1", 1, "3.00", "3.00", 3.0},
+        {"Hourly", "0", "-0.001", "48076.921", "48076.922"},
+        {"Weekly", "0.399", "0.398", "1923076.001", "1923076.002"},
+        {"Monthly", "1.729", "1.728", "8333333.001", "8333333.002"},
+        {"Yearly", "20.799", "20.798", "99999999.001", "99999999.002"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.start) + " to " + c.end + " by " + c.increment);
-        EXPECT_EQ(Calculate(c.start, c.end, c.increment), 1);
-        ASSERT_EQ(dialog.rows.size(), c.rows);
-        EXPECT_EQ(HourlyOf(dialog.rows.back()), c.lastHourly);
-        EXPECT_EQ(dialog.text(IDC_END_WAGE), c.endField);
-        EXPECT_EQ(ChartInputs.end, c.askedEnd);
-        EXPECT_TRUE(Desktop().messageBoxes.empty());
+        SCOPED_TRACE(c.type);
+        const double lowest = ParseAmount(c.lowest);
+        const double highest = ParseAmount(c.highest);
+        EXPECT_EQ(WageRangeRefusal(lowest, highest, c.type), "");
+        EXPECT_EQ(WageRangeRefusal(ParseAmount(c.belowLowest), highest, c.type), WageRangeMessage(c.type));
+        EXPECT_EQ(WageRangeRefusal(lowest, ParseAmount(c.aboveHighest), c.type), WageRangeMessage(c.type));
+        EXPECT_EQ(WageRangeRefusal(highest, lowest, c.type), WageRangeMessage(c.type));  // end below start
     }
+    // A name that stands for no type checks nothing, and shows the widest bounds if asked.
+    EXPECT_EQ(WageRangeRefusal(-5.0, 1e12, "Other"), "");
+    EXPECT_NE(WageRangeMessage("Other").find("Other Wage range is 0.00 to 99,999,999.00"), std::string::npos);
 }
 
-TEST_F(CalculateChartTest, RefusalsShowOneWarningAfterTidyingTheFields) {
+TEST(ComputeChartTest, CutAtTwoHundredRows) {
+    const Chart chart = ComputeChart({"0", "1000", "1", "Hourly"});
+    ASSERT_EQ(chart.rows.size(), 200u);
+    EXPECT_TRUE(chart.truncated);
+    EXPECT_EQ(chart.rows.back().wage, 199.0);
+    EXPECT_EQ(chart.lastWageText, "199.00");
+    EXPECT_EQ(chart.figures.end, 1000.0);  // the end that was asked for
+    EXPECT_FALSE(ComputeChart({"1", "200", "1", "Hourly"}).truncated);  // exactly 200 rows
+}
+
+TEST(ComputeChartTest, TheEndFieldWhenAListTakesOnlySomeRows) {
+    const Chart chart = ComputeChart({"10", "500", "2", "Hourly"});
+    EXPECT_EQ(chart.lastWageTextKeeping(50), "108.00");
+    EXPECT_EQ(chart.lastWageTextKeeping(1), "10.00");
+    EXPECT_EQ(chart.lastWageTextKeeping(0), "500.00");  // no row at all: the tidied end
+    EXPECT_EQ(chart.lastWageTextKeeping(200), "408.00");
+}
+
+TEST(ComputeChartTest, ANameThatIsNoTypeRepeatsThePreviousRowsAmounts) {
+    const Chart chart = ComputeChart({"1", "3", "1", "Other"});
+    ASSERT_EQ(chart.rows.size(), 3u);
+    for (const ChartRow& row : chart.rows) {
+        EXPECT_EQ(row.text, "       0.00            0.00            0.00             0.00");
+    }
+    const WageAmounts before = ConvertWage(10.0, 'H');
+    const WageAmounts after = ConvertWage(99.0, 'h', before);
+    EXPECT_EQ(after.weekly, before.weekly);
+    EXPECT_EQ(after.hourly, before.hourly);
+}
+
+TEST(ChartWritersTest, TextCsvAndJsonOfASmallChart) {
+    const Chart chart = ComputeChart({"5", "7", "1", "Hourly"});
+    EXPECT_EQ(ChartRowsText(chart),
+              "       5.00          200.00          866.67        10,400.00\n"
+              "       6.00          240.00        1,040.00        12,480.00\n"
+              "       7.00          280.00        1,213.33        14,560.00\n");
+    EXPECT_EQ(ChartCsv(chart),
+              "Hourly,Weekly,Monthly,Yearly\r\n"
+              "5.00,200.00,866.67,10400.00\r\n"
+              "6.00,240.00,1040.00,12480.00\r\n"
+              "7.00,280.00,1213.33,14560.00\r\n");
+    EXPECT_EQ(ChartJson(chart),
+              "[\n"
+              "  {\"hourly\": 5.00, \"weekly\": 200.00, \"monthly\": 866.67, \"yearly\": 10400.00},\n"
+              "  {\"hourly\": 6.00, \"weekly\": 240.00, \"monthly\": 1040.00, \"yearly\": 12480.00},\n"
+              "  {\"hourly\": 7.00, \"weekly\": 280.00, \"monthly\": 1213.33, \"yearly\": 14560.00}\n"
+              "]\n");
+    const Chart none = ComputeChart({"10", "5", "1", "Hourly"});
+    EXPECT_EQ(ChartJson(none), "[]\n");
+    EXPECT_EQ(ChartCsv(none), "Hourly,Weekly,Monthly,Yearly\r\n");
+}
+
+TEST(ChartWritersTest, TitlesAndRows) {
     struct Case {
-        const char *start, *end, *increment, *type;
-        std::vector<std::string> fields;
-        std::string message;
-    };
-    const std::string incrementMessage = kIncrementRangeMessage;
-    const Case cases[] = {
-        {"10", "5", "1", "Hourly", {"10.00", "5.00", "1.00"}, kRangeHourly},
-        {"-5", "10", "1", "Hourly", {"5.00", "10.00", "1.00"}, kRangeHourly},
-        {"1", "48076.93", "1", "Hourly", {"1.00", "48076.93", "1.00"}, kRangeHourly},
-        {"0.39", "1", "1", "Weekly", {"0.39", "1.00", "1.00"},
-         "Start and/or End Wage out of range.\n\n1) Weekly Wage range is 0.40 to 1,923,076.00\n"
-         "2) Start wage must be less than end wage\n\nPlease re-enter wages."},
-        {"1.7", "2", "1", "Monthly", {"1.70", "2.00", "1.00"},
-         "Start and/or End Wage out of range.\n\n1) Monthly Wage range is 1.73 to 8,333,333.00\n"
-         "2) Start wage must be less than end wage\n\nPlease re-enter wages."},
-        {"21", "99999999.002", "1", "Yearly", {"21.00", "99999999.00", "1.00"},
-         "Start and/or End Wage out of range.\n\n1) Yearly Wage range is 20.80 to 99,999,999.00\n"
-         "2) Start wage must be less than end wage\n\nPlease re-enter wages."},
-        {"0", "0", "0", "Hourly", {"0.00", "0.00", "0.00"}, kAllZeroMessage},
-        {"", "", "", "Yearly", {"0.00", "0.00", "0.00"}, kAllZeroMessage},
-        {"1", "2", "0.009", "Hourly", {"1.00", "2.00", "0.01"}, incrementMessage},
-        {"1", "2", "9000001", "Hourly", {"1.00", "2.00", "9000001.00"}, incrementMessage},
-        {"1", "2", "-1", "Hourly", {"1.00", "2.00", "1.00"}, incrementMessage},
-        // figures no amount text can show are refused, with the message that names the field
-        {"+INF", "10", "1", "Hourly", {"INF", "10.00", "1.00"}, kRangeHourly},
-        {"1", "-NAN", "1", "Hourly", {"1.00", "NAN", "1.00"}, kRangeHourly},
-        {"1e38", "1e39", "1", "Hourly", {"1.00E38", "1.00E39", "1.00"}, kRangeHourly},
-        {"1", "2", "+NAN", "Hourly", {"1.00", "2.00", "NAN"}, incrementMessage},
-        {"1", "2", "+INF", "Hourly", {"1.00", "2.00", "INF"}, incrementMessage},
-        {"1", "2", "1e308", "Hourly", {"1.00", "2.00", "1.00E308"}, incrementMessage},
-        {"+INF", "2", "+INF", "Hourly", {"INF", "2.00", "INF"}, kRangeHourly},  // the wages first
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.start) + " to " + c.end + " by " + c.increment + " " + c.type);
-        testing::ResetDesktop();
-        dialog.rows = {"a row left from before"};
-        dialog.selection = 0;
-        EXPECT_EQ(Calculate(c.start, c.end, c.increment, c.type), 0);
-        EXPECT_TRUE(dialog.rows.empty());
-        EXPECT_EQ(Fields(), c.fields);
-        EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
-        ExpectWarningsOnly();
-        EXPECT_EQ(Desktop().focus, nullptr);
-        EXPECT_TRUE(Desktop().cursorHistory.empty());
-    }
-}
-
-TEST_F(CalculateChartTest, LimitsThatAreJustAccepted) {
-    struct Case {
-        const char *start, *end, *increment, *type;
-        std::size_t rows;
+        const char* type;
+        ChartFigures figures;
+        const char* title;
     };
     const Case cases[] = {
-        {"0", "48076.92", "48076.92", "Hourly", 2},
-        {"0.399", "0.399", "1", "Weekly", 1},
-        {"1.729", "1.729", "1", "Monthly", 1},
-        {"20.80", "99999999", "1000000", "Yearly", 100},
-        {"99999999.001", "99999999.001", "1", "Yearly", 1},
-        {"1", "2", "0.01", "Hourly", 101},
-        {"1", "2", "9000000", "Hourly", 1},
-        {"1", "2", "9000000.01", "Hourly", 1},  // read as its first 9 characters, "9000000.0"
-        {"0", "0", "1", "Monthly", 1},          // all-zero wages pass the range check
+        {"Hourly", {5, 10, 1}, "Hourly wages between 5.00 and 10.00 incremented by 1.00/Hour"},
+        {"Yearly", {20000, 100000, 5000}, "Yearly wages between 20,000.00 and 100,000.00 incremented by 5,000.00/Year"},
+        {"Monthly", {1, 2, 1}, "Monthly wages between 1.00 and 2.00 incremented by 1.00/Month"},
+        {"H", {1, 2, 1}, "H wages between 1.00 and 2.00 incremented by 1.00/"},  // never a digit cut
+        {"", {1, 2, 1}, " wages between 1.00 and 2.00 incremented by 1.00/"},
+        {"Fortnightly", {1, 2, 1}, "Fortnig wages between 1.00 and 2.00 incremented by 1.00/Fortn"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.start) + " to " + c.end + " by " + c.increment + " " + c.type);
-        testing::ResetDesktop();
-        EXPECT_EQ(Calculate(c.start, c.end, c.increment, c.type), 1);
-        EXPECT_EQ(dialog.rows.size(), c.rows);
-        EXPECT_TRUE(Desktop().messageBoxes.empty());
-    }
-    EXPECT_EQ(dialog.rows.front(), "       0.00            0.00            0.00             0.00");
-}
-
-TEST_F(CalculateChartTest, FieldsAreCutToTheirLengthBeforeReading) {
-    EXPECT_EQ(Calculate("1,500", "1234567890123456789", "1"), 0);
-    EXPECT_EQ(dialog.text(IDC_START_WAGE), "1.00");
-    EXPECT_EQ(dialog.text(IDC_END_WAGE), "12345678901234.00");  // first 14 characters
-    EXPECT_EQ(ChartInputs.end, 12345678901234.0);
-}
-
-TEST_F(CalculateChartTest, TwoHundredRowsAtMost) {
-    EXPECT_EQ(Calculate("0", "1000", "1"), 1);
-    ASSERT_EQ(dialog.rows.size(), 200u);
-    EXPECT_EQ(HourlyOf(dialog.rows.front()), "0.00");
-    EXPECT_EQ(HourlyOf(dialog.rows.back()), "199.00");
-    EXPECT_EQ(dialog.text(IDC_END_WAGE), "199.00");
-    EXPECT_EQ(ChartInputs.end, 1000.0);  // the end that was asked for
-    EXPECT_EQ(Messages(), std::vector<std::string>{kTruncatedMessage});
-    ExpectWarningsOnly();
-    EXPECT_EQ(dialog.selection, 0);
-    EXPECT_EQ(Desktop().cursor, ArrowCursor());
-}
-
-TEST_F(CalculateChartTest, ExactlyTwoHundredRowsIsNoTruncation) {
-    EXPECT_EQ(Calculate("1", "200", "1"), 1);
-    EXPECT_EQ(dialog.rows.size(), 200u);
-    EXPECT_TRUE(Desktop().messageBoxes.empty());
-    EXPECT_EQ(dialog.text(IDC_END_WAGE), "200.00");
-}
-
-TEST_F(CalculateChartTest, ListOutOfSpaceKeepsWhatItAccepted) {
-    dialog.capacity = 50;
-    EXPECT_EQ(Calculate("10", "500", "2"), 1);
-    ASSERT_EQ(dialog.rows.size(), 50u);
-    EXPECT_EQ(HourlyOf(dialog.rows.back()), "108.00");
-    EXPECT_EQ(dialog.text(IDC_END_WAGE), "108.00");
-    EXPECT_EQ(Messages(), std::vector<std::string>{kTruncatedMessage});
-    EXPECT_EQ(Desktop().focus, dialog.control(ChartList));
-}
-
-TEST_F(CalculateChartTest, ListWithNoRoomAtAllLeavesTheTidiedEnd) {
-    dialog.capacity = 0;
-    EXPECT_EQ(Calculate("10", "500", "2"), 1);
-    EXPECT_TRUE(dialog.rows.empty());
-    EXPECT_EQ(dialog.text(IDC_END_WAGE), "500.00");
-    EXPECT_EQ(Messages(), std::vector<std::string>{kTruncatedMessage});
-}
-
-TEST(CheckWageRangeTest, DirectCalls) {
-    testing::ResetDesktop();
-    MemoryDialog dialog;
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    EXPECT_EQ(CheckWageRange(dialog.handle(), 0.0, 0.0, "Yearly"), 1);  // all zero, any type
-    EXPECT_EQ(CheckWageRange(dialog.handle(), -5.0, 10.0, "Other"), 1);  // no type, no check
-    EXPECT_EQ(CheckWageRange(dialog.handle(), -5.0, 10.0, ""), 1);
-    EXPECT_EQ(CheckWageRange(dialog.handle(), 5.0, 5.0, "Hourly"), 1);
-    EXPECT_TRUE(Desktop().messageBoxes.empty());
-    EXPECT_EQ(CheckWageRange(dialog.handle(), nan, 5.0, "Hourly"), -1);
-    EXPECT_EQ(CheckWageRange(dialog.handle(), 1.0, nan, "Hourly"), -1);
-    EXPECT_EQ(CheckIncrement(dialog.handle(), 1.0, 2.0, nan), -1);
-    EXPECT_EQ(Desktop().messageBoxes.size(), 3u);
-}
-
-TEST(FormatChartRowTest, OverlongAmountsPushTheRowRight) {
-    const std::string row = FormatChartRow({123456789.0, 1.0, 2.0, 3.0});
-    EXPECT_EQ(row, "  123,456,789.00            1.00            2.00             3.00");
+    for (const Case& c : cases) EXPECT_EQ(ChartTitle(c.type, c.figures), c.title);
+    // An amount longer than its column is kept whole and pushes the rest of the row right.
+    EXPECT_EQ(FormatChartRow({123456789.0, 1.0, 2.0, 3.0}),
+              "  123,456,789.00            1.00            2.00             3.00");
 }
 
 }  // namespace

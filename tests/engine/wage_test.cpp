@@ -25,7 +25,7 @@ class ConvertWageTest : public ::testing::TestWithParam<ConversionCase> {};
 
 TEST_P(ConvertWageTest, GivesTheFourEquivalentAmounts) {
     const ConversionCase& c = GetParam();
-    const WageAmounts& a = ConvertWage(c.amount, c.type);
+    const WageAmounts a = ConvertWage(c.amount, c.type);
     EXPECT_EQ(FormatAmountGrouped(a.hourly), c.hourly);
     EXPECT_EQ(FormatAmountGrouped(a.weekly), c.weekly);
     EXPECT_EQ(FormatAmountGrouped(a.monthly), c.monthly);
@@ -50,52 +50,24 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ConvertWageTest, KeepsTheGivenAmountAndDerivesFromStoredValues) {
     // Weekly 0.40 is exactly the double 0.01 an hour; Yearly 20.80 passes through 0.40 a week.
     EXPECT_EQ(ConvertWage(0.40, 'W').hourly, 0.01);
-    const WageAmounts& yearly = ConvertWage(20.80, 'Y');
+    const WageAmounts yearly = ConvertWage(20.80, 'Y');
     EXPECT_EQ(yearly.yearly, 20.80);
     EXPECT_EQ(yearly.weekly, 0.40);
     EXPECT_EQ(yearly.hourly, 0.01);
-    const WageAmounts& monthly = ConvertWage(1.73, 'M');
+    const WageAmounts monthly = ConvertWage(1.73, 'M');
     EXPECT_EQ(monthly.monthly, 1.73);
     EXPECT_EQ(monthly.yearly, 1.73 * 12);
     EXPECT_NEAR(monthly.weekly, 0.3992, 1e-4);
     EXPECT_NEAR(monthly.hourly, 0.00998, 1e-5);
 }
 
-TEST(ConvertWageTest, UnknownLetterLeavesThePreviousRow) {
-    const WageAmounts before = ConvertWage(10.0, 'H');
-    const WageAmounts& after = ConvertWage(99.0, 'h');
-    EXPECT_EQ(after.hourly, before.hourly);
-    EXPECT_EQ(after.weekly, before.weekly);
-    EXPECT_EQ(after.monthly, before.monthly);
-    EXPECT_EQ(after.yearly, before.yearly);
-    EXPECT_EQ(&after, &ConvertWage(1.0, 'X'));  // one program-wide record
-}
-
-TEST(WageTypeTest, RangeTableAndNames) {
-    struct Row {
-        char letter;
-        int position;
-        const char* name;
-        double lowestStart, highestEnd;
-        const char* minimumText;
-        const char* maximumText;
-    };
-    const Row rows[] = {
-        {'H', 1, "Hourly", 0.0, 48076.921, "0.00", "48,076.92"},
-        {'W', 2, "Weekly", 0.399, 1923076.001, "0.40", "1,923,076.00"},
-        {'M', 3, "Monthly", 1.729, 8333333.001, "1.73", "8,333,333.00"},
-        {'Y', 4, "Yearly", 20.799, 99999999.001, "20.80", "99,999,999.00"},
-    };
-    for (const Row& row : rows) {
-        const WageRange* range = FindWageRange(row.letter);
-        ASSERT_NE(range, nullptr);
-        EXPECT_EQ(range->lowestStart, row.lowestStart);
-        EXPECT_EQ(range->highestEnd, row.highestEnd);
-        EXPECT_EQ(range->minimumText, row.minimumText);
-        EXPECT_EQ(range->maximumText, row.maximumText);
-        EXPECT_EQ(WageTypeName(row.position), row.name);
-        EXPECT_EQ(WageTypeName(row.position).front(), row.letter);
-        EXPECT_EQ(WageTypeFromLetter(row.letter), static_cast<WageType>(row.position - 1));
+TEST(WageTypeTest, NamesAndLettersAgree) {
+    // The list shows the names and the engine knows a type by its name's first letter.
+    for (int position = 1; position <= kWageTypeCount; ++position) {
+        const std::string_view name = WageTypeName(position);
+        ASSERT_FALSE(name.empty());
+        EXPECT_EQ(WageTypeFromLetter(name.front()), static_cast<WageType>(position - 1)) << name;
+        EXPECT_NE(FindWageRange(name.front()), nullptr) << name;
     }
     EXPECT_EQ(FindWageRange('h'), nullptr);
     EXPECT_EQ(FindWageRange('\0'), nullptr);

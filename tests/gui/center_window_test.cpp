@@ -1,7 +1,7 @@
 // Where CenterWindow puts a window: over its owner when it fits there, else over the screen.
 #include <gtest/gtest.h>
 
-#include "app/center_window.h"
+#include "ui/center_window.h"
 
 namespace stipendo {
 namespace {

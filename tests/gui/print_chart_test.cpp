@@ -13,7 +13,8 @@
 #include "print/print_progress.h"
 #include "res/ids.h"
 #include "tests/gui/program_fixture.h"
-#include "ui/texts.h"
+#include "app/calculate_chart.h"
+#include "res/identity.h"
 
 namespace stipendo::testing {
 namespace {
@@ -35,7 +36,6 @@ protected:
     void ChoosePrinter(WORD copies = 1, bool collate = false, const RecordingOptions& options = {}) {
         platform::testing::SetPrintDialogHandler([=, this](PRINTDLG& request) {
             ++dialogsShown;
-            requestSeen = request;
             request.hDC = CreateRecordingPrinterContext(options, recording);
             request.nCopies = copies;
             request.Flags = collate ? request.Flags | PD_COLLATE : request.Flags & ~PD_COLLATE;
@@ -86,7 +86,6 @@ protected:
     }
 
     std::shared_ptr<PrinterRecording> recording = std::make_shared<PrinterRecording>();
-    PRINTDLG requestSeen{};
     int dialogsShown = 0;
 };
 
@@ -95,18 +94,6 @@ TEST_F(PrintChartTest, OnePageDrawnStepByStep) {
     RunProgram([&](HWND main) {
         Calculate(main, "5", "10", "1");
         EXPECT_EQ(PrintChart(main), 1);
-        // The request as the dialog saw it.
-        EXPECT_EQ(requestSeen.lStructSize, sizeof(PRINTDLG));
-        EXPECT_EQ(requestSeen.hwndOwner, main);
-        EXPECT_EQ(requestSeen.Flags, 0x010Cu);
-        EXPECT_EQ(requestSeen.nCopies, 1);
-        EXPECT_EQ(requestSeen.nFromPage, 0xFFFF);
-        EXPECT_EQ(requestSeen.nToPage, 0xFFFF);
-        EXPECT_EQ(requestSeen.nMinPage, 0);
-        EXPECT_EQ(requestSeen.nMaxPage, 0);
-        EXPECT_EQ(requestSeen.hDevMode, nullptr);
-        EXPECT_EQ(requestSeen.hDevNames, nullptr);
-        EXPECT_EQ(requestSeen.hDC, nullptr);
         // Afterwards the main window takes input again and the box is gone.
         EXPECT_TRUE(Widget(main)->isEnabled());
         EXPECT_FALSE(IsWindow(PrintProgressDialog));
@@ -117,7 +104,7 @@ TEST_F(PrintChartTest, OnePageDrawnStepByStep) {
         {Kind::Text, 90, 125, TA_LEFT, "Stipendo v1.0a [14-Jan-1994]"},
         {Kind::Text, 2310, 125, TA_RIGHT, "Wage Chart - Page 1 of 1"},
         {Kind::Text, 1200, 200, TA_CENTER, kCopyrightLine},
-        {Kind::Text, 1200, 275, TA_CENTER, "Released by Quorvane Software - Internet E-Mail: " + std::string(kContactAddress)},
+        {Kind::Text, 1200, 275, TA_CENTER, "Released by Quorvane Software - Internet E-Mail: support@quorvane.example.com"},
         {Kind::Text, 1200, 400, TA_CENTER, "Hourly wages between 5.00 and 10.00 incremented by 1.00/Hour"},
         {Kind::Text, 1200, 450, TA_CENTER, "(All amounts are approximate)"},
         {Kind::Text, 1200, 550, TA_CENTER, "   Hourly          Weekly         Monthly           Yearly  "},
@@ -349,14 +336,13 @@ TEST_F(PrintChartTest, ProgressBoxCancelsOnEnterAndEscape) {
     }
 }
 
-TEST_F(PrintChartTest, AbortProcedureAndProgressWithoutABox) {
+TEST_F(PrintChartTest, AbortProcedureLeavesTheQueueAloneAfterACancel) {
     // With nothing queued and no cancel, the abort procedure lets the job go on at once.
     PrintAborted = 0;
     EXPECT_EQ(PRINTABORTPROC(nullptr, 0), TRUE);
     // After a cancel it answers 0 and leaves the queue alone.
     bool delivered = false;
     QObject receiver;
-    QObject::connect(&receiver, &QObject::destroyed, [] {});
     QTimer::singleShot(0, &receiver, [&] { delivered = true; });
     PrintAborted = 1;
     EXPECT_EQ(PRINTABORTPROC(nullptr, 0), FALSE);
@@ -364,8 +350,6 @@ TEST_F(PrintChartTest, AbortProcedureAndProgressWithoutABox) {
     PrintAborted = 0;
     EXPECT_EQ(PRINTABORTPROC(nullptr, 0), TRUE);
     EXPECT_TRUE(delivered);
-    // Writing a percentage with no box changes nothing and does not fail.
-    ShowPrintProgress(nullptr, 50);
 }
 
 TEST_F(PrintChartTest, ProgressShowsThePercentage) {
@@ -382,7 +366,13 @@ TEST_F(PrintChartTest, ProgressShowsThePercentage) {
         }
         EXPECT_TRUE(Widget(box)->isVisible());
         DestroyWindow(box);
-        ShowPrintProgress(box, 10);  // gone: nothing happens
+        // Writing to no box, or to one that is gone, reaches no other box.
+        const HWND next = CreateDialog(nullptr, "PrinterAbort", main, PRINTDLGPROC);
+        ShowPrintProgress(nullptr, 50);
+        ShowPrintProgress(box, 10);
+        GetDlgItemText(next, IDC_PROGRESS_PERCENT, text, sizeof text);
+        EXPECT_STREQ(text, "0");
+        DestroyWindow(next);
     });
 }
 

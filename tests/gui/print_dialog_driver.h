@@ -24,6 +24,12 @@ struct PrintChoice {
     bool collate = false;
 };
 
+// What the dialog offered before the choice was made.
+struct PrintOffer {
+    int copies = 0;
+    bool collate = true;
+};
+
 // A chart of 200 rows: Hourly 0 to 1000 by 1, cut at 200.00.
 inline void CalculateTwoHundredRows(HWND main) {
     SetDlgItemText(main, IDC_START_WAGE, "0");
@@ -33,8 +39,8 @@ inline void CalculateTwoHundredRows(HWND main) {
 }
 
 // Fills in the Print dialog that is about to open, then accepts it.
-inline void AnswerPrintDialog(const PrintChoice& choice, bool* seen) {
-    QTimer::singleShot(50, [choice, seen] {
+inline void AnswerPrintDialog(const PrintChoice& choice, bool* seen, PrintOffer* offer = nullptr) {
+    QTimer::singleShot(50, [choice, seen, offer] {
         auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr) << "no Print dialog open";
         *seen = true;
@@ -52,6 +58,10 @@ inline void AnswerPrintDialog(const PrintChoice& choice, bool* seen) {
                                     "printSelection", "pageSetCombo", "reverse"}) {
             auto* widget = dialog->findChild<QWidget*>(QString::fromLatin1(ignored));
             EXPECT_TRUE(widget == nullptr || widget->isHidden()) << ignored << " is offered";
+        }
+        if (offer) {
+            offer->copies = dialog->findChild<QSpinBox*>(QStringLiteral("copies"))->value();
+            offer->collate = dialog->findChild<QCheckBox*>(QStringLiteral("collate"))->isChecked();
         }
         dialog->findChild<QSpinBox*>(QStringLiteral("copies"))->setValue(choice.copies);
         dialog->findChild<QCheckBox*>(QStringLiteral("collate"))->setChecked(choice.collate);

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "app/calculate_chart.h"
 #include "print/print_chart.h"
 #include "res/ids.h"
 #include "tests/gui/print_dialog_driver.h"
@@ -17,13 +18,21 @@ TEST_F(PrintPdfTest, TwoCollatedCopiesOfATwoHundredRowChart) {
     QTemporaryDir folder;
     const QString pdf = folder.filePath(QStringLiteral("chart.pdf"));
     bool dialogSeen = false;
+    PrintOffer first, second;
     RunProgram([&](HWND main) {
         CalculateTwoHundredRows(main);
         messageBoxes.clear();
-        AnswerPrintDialog({pdf, 2, true}, &dialogSeen);
+        AnswerPrintDialog({pdf, 2, true}, &dialogSeen, &first);
+        EXPECT_EQ(PrintChart(main), 1);
+        // Nothing carries over: the next Print dialog offers one copy, not collated, again.
+        AnswerPrintDialog({pdf, 2, true}, &dialogSeen, &second);
         EXPECT_EQ(PrintChart(main), 1);
     });
     ASSERT_TRUE(dialogSeen);
+    EXPECT_EQ(first.copies, 1);
+    EXPECT_FALSE(first.collate);
+    EXPECT_EQ(second.copies, 1);
+    EXPECT_FALSE(second.collate);
     ASSERT_TRUE(QFile::exists(pdf));
     const PdfContents contents = ReadPdf(pdf);
     ASSERT_GT(contents.pages, 0);

@@ -5,17 +5,17 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/center_window.h"
 #include "app/main_window.h"
 #include "platform/dialog_manager.h"
 #include "platform/handles.h"
 #include "platform/testing.h"
+#include "res/identity.h"
 #include "res/ids.h"
 #include "tests/gui/program_fixture.h"
 #include "ui/about.h"
 #include "ui/bitmap.h"
+#include "ui/center_window.h"
 #include "ui/splash.h"
-#include "ui/texts.h"
 
 namespace stipendo::testing {
 namespace {
@@ -342,7 +342,7 @@ protected:
 };
 
 TEST_F(AboutTest, OnlyOkClosesIt) {
-    LRESULT shown = -2;
+    LRESULT result = -2;
     RunProgram([&](HWND main) {
         platform::testing::FireTimer(main, kSplashTimer);  // the splash phase is over
         Soon([&] {
@@ -375,14 +375,14 @@ TEST_F(AboutTest, OnlyOkClosesIt) {
             QTest::mouseClick(ok, Qt::LeftButton);
             CloseAbout();
         });
-        QTest::mouseClick(Control(main, IDM_ABOUT), Qt::LeftButton);
-        shown = 0;
+        // Run as the About command runs it; its result is always 0.
+        result = DialogBox(nullptr, MAKEINTRESOURCE(IDD_ABOUT), main, ABOUTDLGPROC);
         EXPECT_EQ(OpenAbout(), nullptr);
         // Back in the main window, which took no input meanwhile and takes it now.
         SetDlgItemText(main, IDC_START_WAGE, "5");
         EXPECT_EQ(Text(main, IDC_START_WAGE), "5");
     });
-    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(result, 0);
 }
 
 TEST_F(AboutTest, TextsOfTheProductAndContactGroups) {

@@ -1,4 +1,4 @@
-#include "app/center_window.h"
+#include "ui/center_window.h"
 
 #include <cstdint>
 

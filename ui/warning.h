@@ -3,13 +3,12 @@
 #pragma once
 
 #include "platform/win16.h"
+#include "res/identity.h"
 
 namespace stipendo {
 
-inline constexpr const char* kProgramTitle = "Stipendo";
-
 inline void ShowWarning(HWND owner, const char* text) {
-    MessageBox(owner, text, kProgramTitle, MB_OK | MB_ICONEXCLAMATION);
+    MessageBox(owner, text, kProgramName, MB_OK | MB_ICONEXCLAMATION);
 }
 
 }  // namespace stipendo

@@ -1,0 +1,76 @@
+#include "app/calculate_chart.h"
+
+#include <string>
+
+#include "engine/chart.h"
+#include "print/chart_inputs.h"
+#include "res/ids.h"
+#include "ui/warning.h"
+
+namespace stipendo {
+namespace {
+
+// A field's text as Calculate reads it: cut to `length` characters.
+std::string ReadField(HWND window, int id, std::size_t length) {
+    std::string text(length + 1, '\0');
+    const UINT read = GetDlgItemText(window, id, text.data(), static_cast<int>(text.size()));
+    text.resize(read);
+    return text;
+}
+
+}  // namespace
+
+int CheckWageRange(HWND window, double start, double end, std::string_view typeName) {
+    const std::string refusal = WageRangeRefusal(start, end, typeName);
+    if (refusal.empty()) return 1;
+    ShowWarning(window, refusal.c_str());
+    return -1;
+}
+
+int CheckIncrement(HWND window, double start, double end, double increment) {
+    const std::string refusal = IncrementRefusal(start, end, increment);
+    if (refusal.empty()) return 1;
+    ShowWarning(window, refusal.c_str());
+    return -1;
+}
+
+int CalculateChart(HWND mainWindow) {
+    SendDlgItemMessage(mainWindow, ChartList, LB_RESETCONTENT, 0, 0);
+    const std::string start = ReadField(mainWindow, IDC_START_WAGE, kWageFieldLength);
+    const std::string end = ReadField(mainWindow, IDC_END_WAGE, kWageFieldLength);
+    const std::string increment = ReadField(mainWindow, IDC_INCREMENT, kIncrementFieldLength);
+    const std::string typeName = ReadField(mainWindow, IDC_WAGE_TYPE, kTypeNameLength);
+    const Chart chart = ComputeChart({start, end, increment, typeName});
+
+    // Kept for the printed title, and shown tidied before any check, so that refused figures
+    // appear tidied too.
+    ChartInputs = chart.figures;
+    SetDlgItemText(mainWindow, IDC_START_WAGE, chart.startText.c_str());
+    SetDlgItemText(mainWindow, IDC_END_WAGE, chart.endText.c_str());
+    SetDlgItemText(mainWindow, IDC_INCREMENT, chart.incrementText.c_str());
+    if (chart.refused()) {
+        ShowWarning(mainWindow, chart.refusal.c_str());
+        return 0;
+    }
+
+    const HCURSOR previousCursor = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    std::string lastWage = chart.lastWageText;
+    bool cut = chart.truncated;
+    for (std::size_t row = 0; row < chart.rows.size(); ++row) {
+        const LRESULT added = SendDlgItemMessage(mainWindow, ChartList, LB_ADDSTRING, 0,
+                                                 reinterpret_cast<LPARAM>(chart.rows[row].text.c_str()));
+        if (added < 0) {  // out of space (or any other refusal to add): keep what it took
+            lastWage = chart.lastWageTextKeeping(row);
+            cut = true;
+            break;
+        }
+    }
+    if (cut) ShowWarning(mainWindow, kTruncatedMessage);
+    SetDlgItemText(mainWindow, IDC_END_WAGE, lastWage.c_str());
+    SetFocus(GetDlgItem(mainWindow, ChartList));
+    SendDlgItemMessage(mainWindow, ChartList, LB_SETCURSEL, 0, 0);
+    SetCursor(previousCursor);
+    return 1;
+}
+
+}  // namespace stipendo

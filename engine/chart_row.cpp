@@ -1,0 +1,32 @@
+#include "engine/chart_row.h"
+
+#include <cstring>
+
+namespace stipendo {
+namespace {
+
+// The grouped amount right-aligned in its column after the column's blanks.
+char* WriteColumn(char* out, const ChartColumn& column, double amount) {
+    char text[kMaxAmountTextLength];
+    const auto length = static_cast<std::size_t>(WriteAmountGrouped(text, amount) - text);
+    const std::size_t blanks = column.blanks + (length < column.width ? column.width - length : 0);
+    std::memset(out, ' ', blanks);
+    std::memcpy(out + blanks, text, length);
+    return out + blanks + length;
+}
+
+}  // namespace
+
+char* WriteChartRow(char* out, const WageAmounts& amounts) {
+    out = WriteColumn(out, kChartColumns[0], amounts.hourly);
+    out = WriteColumn(out, kChartColumns[1], amounts.weekly);
+    out = WriteColumn(out, kChartColumns[2], amounts.monthly);
+    return WriteColumn(out, kChartColumns[3], amounts.yearly);
+}
+
+std::string FormatChartRow(const WageAmounts& amounts) {
+    char row[kMaxChartRowLength];
+    return std::string(row, WriteChartRow(row, amounts));
+}
+
+}  // namespace stipendo

@@ -1,0 +1,7 @@
+#include "print/chart_inputs.h"
+
+namespace stipendo {
+
+ChartFigures ChartInputs{0.0, 0.0, 0.0};
+
+}  // namespace stipendo
