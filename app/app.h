@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/win16.h"
+#include "res/identity.h"
 
 namespace stipendo {
 
@@ -10,7 +11,7 @@ extern HINSTANCE ApplicationInstance;
 extern int StartupShowCommand;
 
 // The main window's class, icon and template name (resource names ignore case).
-inline constexpr const char* kMainWindowClass = "Stipendo";
+inline constexpr const char* kMainWindowClass = kProgramName;
 inline constexpr const char* kHelpFile = "stipendo.hlp";
 
 inline constexpr const char* kOldWindowsMessage =

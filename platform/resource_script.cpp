@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <charconv>
+#include <map>
+#include <optional>
 
 #include "platform/win16.h"
 
@@ -151,13 +153,57 @@ private:
     int line_ = 1;
 };
 
+// The names a script may use for numbers and texts: #define lines of its own, and the
+// constants of the headers it includes ("inline constexpr int IDC_START_WAGE = 106;").
+struct Symbols {
+    std::map<std::string, long> numbers;
+    std::map<std::string, std::string> texts;
+};
+
+// Takes every `NAME = value;` of a C++ header, where the value is a number or strings (which
+// join, as C++ joins adjacent literals); everything else in the header is passed over.
+void ReadHeaderSymbols(std::string_view header, Symbols& symbols) {
+    Lexer lexer(header);
+    Token previous;
+    Token token = lexer.next();
+    while (token.kind != TokenKind::End) {
+        if (token.kind == TokenKind::Symbol && token.text == "=" && previous.kind == TokenKind::Word) {
+            const std::string name = previous.text;
+            Token value = lexer.next();
+            if (value.kind == TokenKind::Number) {
+                symbols.numbers[name] = value.number;
+                token = lexer.next();
+            } else if (value.kind == TokenKind::String) {
+                std::string text;
+                while (value.kind == TokenKind::String) {
+                    text += value.text;
+                    value = lexer.next();
+                }
+                symbols.texts[name] = text;
+                token = value;
+            } else {
+                token = value;
+            }
+            previous = Token{};
+            continue;
+        }
+        previous = token;
+        token = lexer.next();
+    }
+}
+
 class Parser {
 public:
-    explicit Parser(std::string_view text) : lexer_(text) { advance(); }
+    Parser(std::string_view text, const IncludeReader& reader) : lexer_(text), reader_(reader) { advance(); }
 
     ResourceScript parse() {
         ResourceScript script;
         while (current_.kind != TokenKind::End) {
+            if (isSymbol('#')) {
+                advance();
+                parseDirective();
+                continue;
+            }
             if (isWord("STRINGTABLE")) {
                 advance();
                 parseStringTable(script);
@@ -204,22 +250,66 @@ private:
         if (!isSymbol(',')) fail("expected ','");
         advance();
     }
+    const long* numberSymbol() const {
+        if (current_.kind != TokenKind::Word) return nullptr;
+        const auto it = symbols_.numbers.find(current_.text);
+        return it == symbols_.numbers.end() ? nullptr : &it->second;
+    }
     long expectNumber() {
-        if (current_.kind != TokenKind::Number) fail("expected a number");
-        const long value = current_.number;
+        long value = 0;
+        if (const long* named = numberSymbol()) {
+            value = *named;
+        } else if (current_.kind == TokenKind::Number) {
+            value = current_.number;
+        } else {
+            fail(current_.kind == TokenKind::Word ? "unknown name " + current_.text : "expected a number");
+        }
         advance();
         return value;
     }
     int expectInt() { return static_cast<int>(expectNumber()); }
     std::string expectString() {
+        std::string value;
+        if (current_.kind == TokenKind::Word) {
+            const auto it = symbols_.texts.find(current_.text);
+            if (it == symbols_.texts.end()) fail("unknown name " + current_.text);
+            value = it->second;
+            advance();
+            return value;
+        }
         if (current_.kind != TokenKind::String) fail("expected a string");
-        std::string value = current_.text;
-        advance();
+        while (current_.kind == TokenKind::String) {  // adjacent strings join
+            value += current_.text;
+            advance();
+        }
         return value;
     }
 
+    // #include "header" (its constants become names) or #define NAME value.
+    void parseDirective() {
+        if (isWord("INCLUDE")) {
+            advance();
+            const std::string file = expectString();
+            const std::optional<std::string> header = reader_ ? reader_(file) : std::nullopt;
+            if (!header) fail("cannot include " + file);
+            ReadHeaderSymbols(*header, symbols_);
+        } else if (isWord("DEFINE")) {
+            advance();
+            if (current_.kind != TokenKind::Word) fail("expected a name after #define");
+            const std::string name = current_.text;
+            advance();
+            if (current_.kind == TokenKind::String) {
+                symbols_.texts[name] = expectString();
+            } else {
+                symbols_.numbers[name] = expectNumber();
+            }
+        } else {
+            fail("expected #include or #define");
+        }
+    }
+
     std::string resourceName() {
-        if (current_.kind == TokenKind::Number) return std::to_string(expectNumber());
+        if (current_.kind == TokenKind::Number || numberSymbol()) return std::to_string(expectNumber());
         if (current_.kind != TokenKind::Word) fail("expected a resource name");
         std::string name = Upper(current_.text);
         advance();
@@ -315,6 +405,8 @@ private:
     }
 
     Lexer lexer_;
+    const IncludeReader& reader_;
+    Symbols symbols_;
     Token current_;
 };
 
@@ -333,6 +425,8 @@ std::optional<std::string> ResourceScript::findString(unsigned id) const {
     return it->second;
 }
 
-ResourceScript ParseResourceScript(std::string_view text) { return Parser(text).parse(); }
+ResourceScript ParseResourceScript(std::string_view text, const IncludeReader& reader) {
+    return Parser(text, reader).parse();
+}
 
 }  // namespace stipendo::platform

@@ -12,9 +12,12 @@
 //
 // Names are matched without regard to case; a resource may be named by a number instead.
 // Strings take \n, \t, \\ and \" escapes. Comments run from // to the end of the line.
+// `#include "ids.h"` makes the constants of a C++ header (NAME = number or text;) names the
+// script may use for ids and texts; `#define NAME value` does so for one name.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -58,8 +61,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The text of a file a script includes, or nothing when there is no such file.
+using IncludeReader = std::function<std::optional<std::string>(const std::string& fileName)>;
+
 // Reads a whole script; throws ResourceScriptError naming the line of the first fault.
-ResourceScript ParseResourceScript(std::string_view text);
+ResourceScript ParseResourceScript(std::string_view text, const IncludeReader& reader = {});
 
 // A resource name as the script keys it: upper case, or a number written in decimal.
 std::string ResourceKey(std::string_view name);

@@ -30,8 +30,14 @@ ResourceScript ReadScript() {
         return {};
     }
     const QByteArray text = file.readAll();
+    // The headers it includes are compiled in beside it.
+    const IncludeReader reader = [](const std::string& fileName) -> std::optional<std::string> {
+        QFile header(ResourceFilePath(fileName));
+        if (!header.open(QIODevice::ReadOnly)) return std::nullopt;
+        return header.readAll().toStdString();
+    };
     try {
-        return ParseResourceScript(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+        return ParseResourceScript(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), reader);
     } catch (const ResourceScriptError& error) {
         std::fprintf(stderr, "stipendo: resource script, %s\n", error.what());
         return {};
