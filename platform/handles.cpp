@@ -2,13 +2,14 @@
 
 #include <QObject>
 
-#include <map>
+#include <algorithm>
+#include <cstring>
 
 namespace stipendo::platform {
 namespace {
 
-std::map<std::uintptr_t, WindowRecord>& Windows() {
-    static std::map<std::uintptr_t, WindowRecord> windows;
+HandleTable<HWND, WindowRecord>& Windows() {
+    static HandleTable<HWND, WindowRecord> windows;
     return windows;
 }
 
@@ -20,35 +21,43 @@ std::uintptr_t NextSerial() {
 }
 
 HWND RegisterWindow(QWidget* widget, DialogWindow* dialog, int id, HWND owner) {
-    const std::uintptr_t serial = NextSerial();
-    Windows()[serial] = WindowRecord{widget, dialog, id, owner};
-    const HWND handle = MakeHandle<HWND>(serial);
+    const HWND handle = Windows().add(WindowRecord{widget, dialog, id, owner});
     QObject::connect(widget, &QObject::destroyed, [handle] { UnregisterWindow(handle); });
     return handle;
 }
 
-void UnregisterWindow(HWND window) { Windows().erase(SerialOf(window)); }
+void UnregisterWindow(HWND window) { Windows().remove(window); }
 
 WindowRecord* FindWindowRecord(HWND window) {
-    const auto it = Windows().find(SerialOf(window));
-    if (it == Windows().end() || it->second.widget.isNull()) return nullptr;
-    return &it->second;
+    WindowRecord* record = Windows().find(window);
+    return record == nullptr || record->widget.isNull() ? nullptr : record;
 }
 
 HWND HandleOfWidget(const QWidget* widget) {
-    if (widget == nullptr) return nullptr;
-    for (const auto& [serial, record] : Windows()) {
-        if (record.widget == widget) return MakeHandle<HWND>(serial);
-    }
-    return nullptr;
+    HWND found = nullptr;
+    if (widget == nullptr) return found;
+    Windows().forEach([&](HWND handle, const WindowRecord& record) {
+        if (found == nullptr && record.widget == widget) found = handle;
+    });
+    return found;
 }
 
 std::vector<HWND> DialogHandles() {
     std::vector<HWND> dialogs;
-    for (const auto& [serial, record] : Windows()) {
-        if (record.id == 0 && !record.widget.isNull()) dialogs.push_back(MakeHandle<HWND>(serial));
-    }
+    Windows().forEach([&](HWND handle, const WindowRecord& record) {
+        if (record.isDialog() && !record.widget.isNull()) dialogs.push_back(handle);
+    });
     return dialogs;
+}
+
+std::size_t CopyText(std::string_view text, char* buffer, std::size_t size) {
+    if (buffer == nullptr || size == 0) return 0;
+    std::size_t length = std::min(text.size(), size - 1);
+    // A cut lands on the start of a character, never on one of its continuation bytes.
+    while (length > 0 && length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
+    std::memcpy(buffer, text.data(), length);
+    buffer[length] = '\0';
+    return length;
 }
 
 }  // namespace stipendo::platform

@@ -17,8 +17,8 @@
 
 #include "app/main_window.h"
 #include "engine/chart.h"
-#include "platform/dialog_manager.h"
-#include "platform/gdi_objects.h"
+#include "platform/windows/dialog_manager.h"
+#include "platform/drawing/gdi_objects.h"
 #include "res/ids.h"
 #include "tests/gui/program_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "app/main_window.h"
-#include "platform/dialog_manager.h"
+#include "platform/windows/dialog_manager.h"
 #include "platform/handles.h"
 #include "platform/testing.h"
 #include "res/identity.h"

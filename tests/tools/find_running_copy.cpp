@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "platform/single_instance.h"
+#include "platform/windows/single_instance.h"
 #include "platform/win16.h"
 
 int main(int argc, char** argv) {

@@ -4,8 +4,8 @@
 #include <QApplication>
 #include <QWindow>
 
-#include "platform/dialog_manager.h"
-#include "platform/window_frame.h"
+#include "platform/windows/dialog_manager.h"
+#include "platform/windows/window_frame.h"
 #include "res/ids.h"
 #include "tests/x11/x11_fixture.h"
 

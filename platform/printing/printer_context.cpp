@@ -1,4 +1,4 @@
-#include "platform/printer_context.h"
+#include "platform/printing/printer_context.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,7 +13,7 @@
 #include <algorithm>
 
 #include "platform/handles.h"
-#include "platform/print_service.h"
+#include "platform/printing/print_service.h"
 
 namespace stipendo::platform {
 namespace {

@@ -1,5 +1,5 @@
 // Drawing through device contexts: text metrics and capabilities, rectangles, aligned text.
-#include "platform/device_context.h"
+#include "platform/drawing/device_context.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -7,14 +7,14 @@
 
 #include <map>
 
-#include "platform/gdi_objects.h"
+#include "platform/drawing/gdi_objects.h"
 #include "platform/handles.h"
 
 namespace stipendo::platform {
 namespace {
 
-std::map<std::uintptr_t, std::unique_ptr<DeviceContext>>& Contexts() {
-    static std::map<std::uintptr_t, std::unique_ptr<DeviceContext>> contexts;
+HandleTable<HDC, std::unique_ptr<DeviceContext>>& Contexts() {
+    static HandleTable<HDC, std::unique_ptr<DeviceContext>> contexts;
     return contexts;
 }
 
@@ -150,15 +150,11 @@ bool PainterContext::textOut(int x, int y, std::string_view text) {
     return true;
 }
 
-HDC AddDeviceContext(std::unique_ptr<DeviceContext> context) {
-    const std::uintptr_t serial = NextSerial();
-    Contexts()[serial] = std::move(context);
-    return MakeHandle<HDC>(serial);
-}
+HDC AddDeviceContext(std::unique_ptr<DeviceContext> context) { return Contexts().add(std::move(context)); }
 
 DeviceContext* FindDeviceContext(HDC dc) {
-    const auto it = Contexts().find(SerialOf(dc));
-    return it == Contexts().end() ? nullptr : it->second.get();
+    std::unique_ptr<DeviceContext>* context = Contexts().find(dc);
+    return context ? context->get() : nullptr;
 }
 
 QFont PrinterDefaultFont() {
@@ -208,5 +204,5 @@ int Escape(HDC dc, int escape, int inCount, LPCSTR inData, void* outData) {
 }
 
 BOOL DeleteDC(HDC dc) {
-    return Contexts().erase(SerialOf(dc)) > 0 ? TRUE : FALSE;
+    return Contexts().remove(dc) ? TRUE : FALSE;
 }

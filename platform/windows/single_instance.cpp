@@ -1,4 +1,4 @@
-#include "platform/single_instance.h"
+#include "platform/windows/single_instance.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -17,7 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/dialog_manager.h"
+#include "platform/windows/dialog_manager.h"
 #include "platform/handles.h"
 #include "platform/testing.h"
 
@@ -187,8 +187,8 @@ struct RemoteWindow {
     QByteArray serial;
 };
 
-std::map<std::uintptr_t, RemoteWindow>& Remotes() {
-    static std::map<std::uintptr_t, RemoteWindow> remotes;
+HandleTable<HWND, RemoteWindow>& Remotes() {
+    static HandleTable<HWND, RemoteWindow> remotes;
     return remotes;
 }
 
@@ -207,18 +207,14 @@ QByteArray Ask(QLocalSocket& socket, const QByteArray& request, int waitMs) {
 HWND RemoteHandleFor(const std::shared_ptr<QLocalSocket>& socket, const QByteArray& answer) {
     if (!answer.startsWith("WINDOW ")) return nullptr;
     const QByteArray serial = answer.mid(7);
-    for (const auto& [handle, remote] : Remotes()) {
-        if (remote.socket == socket && remote.serial == serial) return MakeHandle<HWND>(handle);
-    }
-    const std::uintptr_t handle = NextSerial();
-    Remotes()[handle] = {socket, serial};
-    return MakeHandle<HWND>(handle);
+    HWND known = nullptr;
+    Remotes().forEach([&](HWND handle, const RemoteWindow& remote) {
+        if (remote.socket == socket && remote.serial == serial) known = handle;
+    });
+    return known ? known : Remotes().add({socket, serial});
 }
 
-RemoteWindow* FindRemote(HWND window) {
-    const auto it = Remotes().find(SerialOf(window));
-    return it == Remotes().end() ? nullptr : &it->second;
-}
+RemoteWindow* FindRemote(HWND window) { return Remotes().find(window); }
 
 }  // namespace
 

@@ -7,14 +7,14 @@
 #include <cstring>
 #include <map>
 
-#include "platform/controls.h"
-#include "platform/dialog_manager.h"
+#include "platform/windows/controls.h"
+#include "platform/windows/dialog_manager.h"
 #include "platform/handles.h"
-#include "platform/platform_internal.h"
-#include "platform/single_instance.h"
-#include "platform/system_menu.h"
+#include "platform/windows/window_services.h"
+#include "platform/windows/single_instance.h"
+#include "platform/windows/system_menu.h"
 #include "platform/testing.h"
-#include "platform/window_frame.h"
+#include "platform/windows/window_frame.h"
 
 namespace stipendo::platform {
 namespace {
@@ -24,7 +24,6 @@ std::map<std::string, WNDCLASS>& Classes() {
     return classes;
 }
 
-std::string ClassKey(LPCSTR name) { return ResourceKey(name ? name : ""); }
 
 QWidget* WidgetFor(HWND window) {
     WindowRecord* record = FindWindowRecord(window);
@@ -74,13 +73,7 @@ UINT GetDlgItemText(HWND dialog, int id, LPSTR buffer, int size) {
     DialogWindow* window = FindDialog(dialog);
     QWidget* control = window ? window->control(id) : nullptr;
     if (control == nullptr) return 0;
-    const std::string text = ControlText(control);
-    std::size_t length = std::min(text.size(), static_cast<std::size_t>(size - 1));
-    // Never cut a character in two.
-    while (length > 0 && length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
-    std::memcpy(buffer, text.data(), length);
-    buffer[length] = '\0';
-    return static_cast<UINT>(length);
+    return static_cast<UINT>(CopyText(ControlText(control), buffer, static_cast<std::size_t>(size)));
 }
 
 BOOL SetDlgItemText(HWND dialog, int id, LPCSTR text) {
@@ -242,7 +235,7 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
 }
 
 HWND FindWindow(LPCSTR className, LPCSTR title) {
-    const QString wanted = QString::fromStdString(ResourceKey(className ? className : ""));
+    const QString wanted = QString::fromStdString(ResourceKey(className));
     for (const HWND handle : DialogHandles()) {
         DialogWindow* dialog = FindDialog(handle);
         if (dialog == nullptr || dialog->owner() != nullptr) continue;
@@ -274,7 +267,7 @@ int GetSystemMetrics(int index) {
 
 BOOL RegisterClass(const WNDCLASS* windowClass) {
     if (windowClass == nullptr || windowClass->lpszClassName == nullptr) return FALSE;
-    const std::string key = ClassKey(windowClass->lpszClassName);
+    const std::string key = ResourceKey(windowClass->lpszClassName);
     if (Classes().count(key)) return FALSE;
     Classes()[key] = *windowClass;
     return TRUE;

@@ -1,7 +1,7 @@
 // A printer context for tests: it records every drawing call and escape, with the metrics
 // and faults the test chose, and calls the abort procedure while a page is output as a real
 // printer does.
-#include "platform/device_context.h"
+#include "platform/drawing/device_context.h"
 #include "platform/testing.h"
 
 namespace stipendo::platform::testing {

@@ -11,12 +11,12 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/device_context.h"
+#include "platform/drawing/device_context.h"
 #include "platform/handles.h"
-#include "platform/print_service.h"
-#include "platform/printer_context.h"
+#include "platform/printing/print_service.h"
+#include "platform/printing/printer_context.h"
 #include "platform/testing.h"
-#include "platform/window_frame.h"
+#include "platform/windows/window_frame.h"
 
 namespace stipendo::platform::testing {
 namespace {

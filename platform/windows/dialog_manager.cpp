@@ -1,4 +1,4 @@
-#include "platform/dialog_manager.h"
+#include "platform/windows/dialog_manager.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -15,13 +15,13 @@
 #include <QScreen>
 #include <QWindow>
 
-#include "platform/controls.h"
-#include "platform/gdi_objects.h"
+#include "platform/windows/controls.h"
+#include "platform/drawing/gdi_objects.h"
 #include "platform/handles.h"
-#include "platform/platform_internal.h"
-#include "platform/resources.h"
-#include "platform/system_menu.h"
-#include "platform/window_frame.h"
+#include "platform/windows/window_services.h"
+#include "platform/resources/resources.h"
+#include "platform/windows/system_menu.h"
+#include "platform/windows/window_frame.h"
 
 namespace stipendo::platform {
 namespace {
@@ -439,10 +439,7 @@ DialogWindow* FindDialog(HWND window) {
 
 HWND CreateDialogFromTemplate(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure,
                               LPARAM initParam) {
-    const std::string name = IS_INTRESOURCE(templateName)
-                                 ? std::to_string(reinterpret_cast<std::uintptr_t>(templateName))
-                                 : std::string(templateName ? templateName : "");
-    const DialogTemplate* dialogTemplate = ProgramResources().findDialog(name);
+    const DialogTemplate* dialogTemplate = ProgramResources().findDialog(ResourceKey(templateName));
     if (dialogTemplate == nullptr) return nullptr;
 
     QWidget* ownerWidget = nullptr;

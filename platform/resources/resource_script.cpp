@@ -1,4 +1,4 @@
-#include "platform/resource_script.h"
+#include "platform/resources/resource_script.h"
 
 #include <cctype>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "platform/controls.h"
+#include "platform/windows/controls.h"
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
@@ -16,8 +16,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/dialog_manager.h"
-#include "platform/gdi_objects.h"
+#include "platform/windows/dialog_manager.h"
+#include "platform/drawing/gdi_objects.h"
 #include "platform/handles.h"
 
 namespace stipendo::platform {
@@ -250,11 +250,12 @@ void SetButtonName(QPushButton* button) {
 
 QString FromUtf8(LPARAM text) { return QString::fromUtf8(reinterpret_cast<const char*>(text)); }
 
-// Copies text into a caller's buffer (which the classic messages assume large enough).
+// Copies text into a caller's buffer, which the classic messages assume large enough (the
+// length message tells how large).
 LRESULT CopyOut(const QString& text, LPARAM buffer) {
     const QByteArray bytes = text.toUtf8();
-    std::memcpy(reinterpret_cast<char*>(buffer), bytes.constData(), static_cast<std::size_t>(bytes.size()) + 1);
-    return bytes.size();
+    const std::string_view whole(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return static_cast<LRESULT>(CopyText(whole, reinterpret_cast<char*>(buffer), whole.size() + 1));
 }
 
 LRESULT ListMessage(ListControl* list, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,4 +1,4 @@
-#include "platform/help_format.h"
+#include "platform/help/help_format.h"
 
 namespace stipendo::platform {
 namespace {

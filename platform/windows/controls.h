@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/resource_script.h"
+#include "platform/resources/resource_script.h"
 #include "platform/win16.h"
 
 namespace stipendo::platform {

@@ -14,7 +14,7 @@
 
 #include <memory>
 
-#include "platform/device_context.h"
+#include "platform/drawing/device_context.h"
 
 namespace stipendo::platform {
 

@@ -1,4 +1,4 @@
-// What the parts of the Qt platform layer share among themselves.
+// What the window services share among themselves: window classes and timers.
 #pragma once
 
 #include <string>

@@ -3,12 +3,12 @@
 #include <QFile>
 #include <QPaintDevice>
 
-#include "platform/device_context.h"
-#include "platform/dib.h"
-#include "platform/dialog_manager.h"
-#include "platform/gdi_objects.h"
+#include "platform/drawing/device_context.h"
+#include "platform/drawing/dib.h"
+#include "platform/windows/dialog_manager.h"
+#include "platform/drawing/gdi_objects.h"
 #include "platform/handles.h"
-#include "platform/resources.h"
+#include "platform/resources/resources.h"
 #include "platform/testing.h"
 
 namespace stipendo::platform {
@@ -118,7 +118,7 @@ using namespace stipendo::platform;
 
 HBITMAP LoadBitmap(HINSTANCE /*instance*/, LPCSTR name) {
     if (name == nullptr) return nullptr;
-    const std::string key = IS_INTRESOURCE(name) ? std::to_string(reinterpret_cast<std::uintptr_t>(name)) : ResourceKey(name);
+    const std::string key = ResourceKey(name);
     const auto& bitmaps = ProgramResources().bitmaps;
     const auto it = bitmaps.find(key);
     if (it == bitmaps.end()) return nullptr;

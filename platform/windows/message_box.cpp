@@ -8,7 +8,7 @@
 
 #include "platform/handles.h"
 #include "platform/testing.h"
-#include "platform/window_frame.h"
+#include "platform/windows/window_frame.h"
 
 namespace stipendo::platform::testing {
 namespace {

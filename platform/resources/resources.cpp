@@ -1,5 +1,5 @@
 // Resources: the script, string table, icons and cursors.
-#include "platform/resources.h"
+#include "platform/resources/resources.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -11,8 +11,8 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/dib.h"
-#include "platform/gdi_objects.h"
+#include "platform/drawing/dib.h"
+#include "platform/drawing/gdi_objects.h"
 #include "platform/handles.h"
 
 namespace stipendo::platform {
@@ -44,12 +44,6 @@ ResourceScript ReadScript() {
     }
 }
 
-std::string NameOf(LPCSTR name) {
-    if (name == nullptr) return {};
-    if (IS_INTRESOURCE(name)) return std::to_string(reinterpret_cast<std::uintptr_t>(name));
-    return ResourceKey(name);
-}
-
 // The cursors LoadCursor hands out, and the one SetCursor made current.
 struct CursorState {
     HCURSOR arrow = MakeHandle<HCURSOR>(NextSerial());
@@ -63,6 +57,12 @@ CursorState& Cursors() {
 }
 
 }  // namespace
+
+std::string ResourceKey(LPCSTR name) {
+    if (name == nullptr) return {};
+    if (IS_INTRESOURCE(name)) return std::to_string(reinterpret_cast<std::uintptr_t>(name));
+    return ResourceKey(std::string_view(name));
+}
 
 const ResourceScript& ProgramResources() {
     if (!LoadedScript()) LoadedScript() = ReadScript();
@@ -82,15 +82,12 @@ int LoadString(HINSTANCE /*instance*/, UINT id, LPSTR buffer, int size) {
     if (buffer == nullptr || size <= 0) return 0;
     const std::optional<std::string> text = ProgramResources().findString(id);
     if (!text) return 0;
-    const std::size_t length = std::min(text->size(), static_cast<std::size_t>(size - 1));
-    std::memcpy(buffer, text->data(), length);
-    buffer[length] = '\0';
-    return static_cast<int>(length);
+    return static_cast<int>(CopyText(*text, buffer, static_cast<std::size_t>(size)));
 }
 
 HICON LoadIcon(HINSTANCE /*instance*/, LPCSTR name) {
     const auto& icons = ProgramResources().icons;
-    const auto it = icons.find(NameOf(name));
+    const auto it = icons.find(ResourceKey(name));
     if (it == icons.end()) return nullptr;
     QFile file(ResourceFilePath(it->second));
     const QIcon icon = file.open(QIODevice::ReadOnly) ? DecodeIconFile(file.readAll()) : QIcon();

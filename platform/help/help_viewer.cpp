@@ -25,9 +25,9 @@
 #include <unistd.h>
 
 #include "platform/handles.h"
-#include "platform/help_format.h"
+#include "platform/help/help_format.h"
 #include "platform/testing.h"
-#include "platform/window_frame.h"
+#include "platform/windows/window_frame.h"
 
 #ifndef STIPENDO_DATA_DIR
 #define STIPENDO_DATA_DIR "/usr/local/share/stipendo"

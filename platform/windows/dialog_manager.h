@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/resource_script.h"
+#include "platform/resources/resource_script.h"
 #include "platform/win16.h"
 
 class QEventLoop;

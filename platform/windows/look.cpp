@@ -5,7 +5,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 
-#include "platform/gdi_objects.h"
+#include "platform/drawing/gdi_objects.h"
 #include "platform/testing.h"
 
 namespace stipendo::platform {

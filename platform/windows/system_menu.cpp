@@ -1,4 +1,4 @@
-#include "platform/system_menu.h"
+#include "platform/windows/system_menu.h"
 
 #include <QAction>
 #include <QMenu>
@@ -6,24 +6,21 @@
 #include <map>
 
 #include "platform/handles.h"
-#include "platform/window_frame.h"
+#include "platform/windows/window_frame.h"
 
 namespace stipendo::platform {
 namespace {
 
-std::map<std::uintptr_t, SystemMenu*>& Menus() {
-    static std::map<std::uintptr_t, SystemMenu*> menus;
+HandleTable<HMENU, SystemMenu*>& Menus() {
+    static HandleTable<HMENU, SystemMenu*> menus;
     return menus;
 }
 
 }  // namespace
 
-SystemMenu::SystemMenu() : handle_(MakeHandle<HMENU>(NextSerial())) {
-    Menus()[SerialOf(handle_)] = this;
-    reset();
-}
+SystemMenu::SystemMenu() : handle_(Menus().add(this)) { reset(); }
 
-SystemMenu::~SystemMenu() { Menus().erase(SerialOf(handle_)); }
+SystemMenu::~SystemMenu() { Menus().remove(handle_); }
 
 void SystemMenu::reset() {
     entries_ = {
@@ -85,8 +82,8 @@ QMenu* SystemMenu::buildMenu(QWidget* parent, bool minimized) const {
 }
 
 SystemMenu* FindSystemMenu(HMENU menu) {
-    const auto it = Menus().find(SerialOf(menu));
-    return it == Menus().end() ? nullptr : it->second;
+    SystemMenu** found = Menus().find(menu);
+    return found ? *found : nullptr;
 }
 
 }  // namespace stipendo::platform

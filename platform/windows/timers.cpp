@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "platform/handles.h"
-#include "platform/platform_internal.h"
+#include "platform/windows/window_services.h"
 #include "platform/testing.h"
 
 namespace stipendo::platform {

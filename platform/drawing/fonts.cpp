@@ -8,15 +8,15 @@
 #include <cstring>
 #include <map>
 
-#include "platform/gdi_objects.h"
+#include "platform/drawing/gdi_objects.h"
 #include "platform/handles.h"
 #include "platform/testing.h"
 
 namespace stipendo::platform {
 namespace {
 
-std::map<std::uintptr_t, GdiObject>& Objects() {
-    static std::map<std::uintptr_t, GdiObject> objects;
+HandleTable<HGDIOBJ, GdiObject>& Objects() {
+    static HandleTable<HGDIOBJ, GdiObject> objects;
     return objects;
 }
 
@@ -35,16 +35,9 @@ bool IsFixedPitchRequest(const LOGFONT& description) {
 
 }  // namespace
 
-HGDIOBJ AddObject(GdiObject object) {
-    const std::uintptr_t serial = NextSerial();
-    Objects().emplace(serial, std::move(object));
-    return MakeHandle<HGDIOBJ>(serial);
-}
+HGDIOBJ AddObject(GdiObject object) { return Objects().add(std::move(object)); }
 
-GdiObject* FindObject(HGDIOBJ handle) {
-    const auto it = Objects().find(SerialOf(handle));
-    return it == Objects().end() ? nullptr : &it->second;
-}
+GdiObject* FindObject(HGDIOBJ handle) { return Objects().find(handle); }
 
 bool IsStockObject(HGDIOBJ handle) {
     for (const auto& [kind, stock] : StockObjects()) {
@@ -129,7 +122,7 @@ BOOL DeleteObject(HGDIOBJ object) {
     if (IsStockObject(object)) return TRUE;
     // A bitmap selected into a memory context stays until it is selected out.
     if (const BitmapObject* bitmap = FindObjectOf<BitmapObject>(object); bitmap && bitmap->selectedInto) return FALSE;
-    return Objects().erase(SerialOf(object)) > 0 ? TRUE : FALSE;
+    return Objects().remove(object) ? TRUE : FALSE;
 }
 
 HGDIOBJ GetStockObject(int kind) {

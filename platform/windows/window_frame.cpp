@@ -1,4 +1,4 @@
-#include "platform/window_frame.h"
+#include "platform/windows/window_frame.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "platform/dib.h"
+#include "platform/drawing/dib.h"
 
 #include <QPixmap>
 
