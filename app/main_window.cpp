@@ -74,6 +74,7 @@ void ShowAboutBox(HWND window) {
 
 void EndSplashPhase(HWND window) {
     DestroyWindow(SplashWindow);
+    DeleteSplashFont();
     FreeProcInstance(SplashProcedure);
     SplashWindow = nullptr;
     KillTimer(window, kSplashTimer);

@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/main_window.h"
 #include "res/identity.h"
+#include "ui/splash.h"
 
 namespace stipendo {
 
@@ -64,6 +65,7 @@ int WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR /*commandLine*
 
     const DLGPROC procedure = MakeProcInstance(MAINDLGPROC, instance);
     DialogBox(instance, kMainWindowClass, nullptr, procedure);
+    DeleteSplashFont();  // a splash screen still open went with the main window
     FreeProcInstance(procedure);
     Ctl3dUnregister(instance);
     return 0;

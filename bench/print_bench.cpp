@@ -8,16 +8,18 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
+#include <memory>
+
+#include "app/calculate_chart.h"
 #include "app/main_window.h"
 #include "bench/ratio_report.h"
-#include "app/calculate_chart.h"
 #include "engine/chart.h"
 #include "platform/drawing/device_context.h"
 #include "platform/printing/printer_context.h"
 #include "platform/testing.h"
 #include "print/print_chart.h"
-#include "res/ids.h"
 #include "res/identity.h"
+#include "res/ids.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/chart.h"
-#include "print/chart_inputs.h"
 #include "platform/win16.h"
+#include "print/chart_inputs.h"
 
 namespace stipendo {
 

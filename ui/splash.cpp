@@ -2,10 +2,10 @@
 
 #include <initializer_list>
 
-#include "ui/center_window.h"
 #include "res/identity.h"
 #include "res/ids.h"
 #include "ui/bitmap.h"
+#include "ui/center_window.h"
 
 namespace stipendo {
 
@@ -31,6 +31,11 @@ HFONT FillSplashTexts(HWND window) {
     CenterWindow(window, false);
     ShowWindow(window, SW_SHOWNORMAL);
     return font;
+}
+
+void DeleteSplashFont() {
+    if (SplashFont) DeleteObject(AsObject(SplashFont));
+    SplashFont = nullptr;
 }
 
 LRESULT SPLASHDLGPROC(HWND window, UINT message, WPARAM /*wParam*/, LPARAM /*lParam*/) {

@@ -16,4 +16,7 @@ HFONT FillSplashTexts(HWND window);
 // The splash screen's normal-weight font while the splash screen exists.
 extern HFONT SplashFont;
 
+// Deletes the splash screen's font once the splash screen is gone (its lines no longer need it).
+void DeleteSplashFont();
+
 }  // namespace stipendo

@@ -3,13 +3,16 @@
 #include <QFile>
 #include <QPaintDevice>
 
+#include <algorithm>
+#include <memory>
+
 #include "platform/drawing/device_context.h"
 #include "platform/drawing/dib.h"
-#include "platform/windows/dialog_manager.h"
 #include "platform/drawing/gdi_objects.h"
 #include "platform/handles.h"
 #include "platform/resources/resources.h"
 #include "platform/testing.h"
+#include "platform/windows/dialog_manager.h"
 
 namespace stipendo::platform {
 namespace {

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QPaintDevice>
 
+#include <algorithm>
 #include <map>
 
 #include "platform/drawing/gdi_objects.h"

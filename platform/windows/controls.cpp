@@ -16,9 +16,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/windows/dialog_manager.h"
 #include "platform/drawing/gdi_objects.h"
 #include "platform/handles.h"
+#include "platform/windows/dialog_manager.h"
 
 namespace stipendo::platform {
 namespace {
@@ -427,6 +427,11 @@ LRESULT ControlMessage(QWidget* widget, UINT message, WPARAM wParam, LPARAM lPar
         case WM_SETTEXT:
             SetControlText(widget, FromUtf8(lParam).toStdString());
             return TRUE;
+        case WM_GETTEXT: {
+            // wParam: the buffer's size; answers the bytes copied.
+            const std::string text = ControlText(widget);
+            return static_cast<LRESULT>(CopyText(text, reinterpret_cast<char*>(lParam), static_cast<std::size_t>(wParam)));
+        }
         case WM_GETTEXTLENGTH:
             return static_cast<LRESULT>(ControlText(widget).size());
         case WM_SETFONT: {

@@ -15,13 +15,13 @@
 #include <QScreen>
 #include <QWindow>
 
-#include "platform/windows/controls.h"
 #include "platform/drawing/gdi_objects.h"
 #include "platform/handles.h"
-#include "platform/windows/window_services.h"
 #include "platform/resources/resources.h"
+#include "platform/windows/controls.h"
 #include "platform/windows/system_menu.h"
 #include "platform/windows/window_frame.h"
+#include "platform/windows/window_services.h"
 
 namespace stipendo::platform {
 namespace {
@@ -234,6 +234,11 @@ LRESULT DialogWindow::defaultMessage(UINT message, WPARAM wParam, LPARAM lParam)
         case WM_SETFONT:
             setDialogFont(reinterpret_cast<HFONT>(wParam));
             return 0;
+        case WM_GETTEXT: {
+            const QByteArray title = windowTitle().toUtf8();
+            return static_cast<LRESULT>(CopyText(std::string_view(title.constData(), static_cast<std::size_t>(title.size())),
+                                                 reinterpret_cast<char*>(lParam), static_cast<std::size_t>(wParam)));
+        }
         case WM_SETTEXT:
             setWindowTitle(QString::fromUtf8(reinterpret_cast<const char*>(lParam)));
             return TRUE;

@@ -1,6 +1,7 @@
 // The message loop primitives a long job's abort procedure uses to keep the program alive.
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>

@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <memory>
@@ -17,9 +18,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/windows/dialog_manager.h"
 #include "platform/handles.h"
 #include "platform/testing.h"
+#include "platform/windows/dialog_manager.h"
 
 namespace stipendo::platform {
 namespace {

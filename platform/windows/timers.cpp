@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "platform/handles.h"
-#include "platform/windows/window_services.h"
 #include "platform/testing.h"
+#include "platform/windows/window_services.h"
 
 namespace stipendo::platform {
 namespace {
@@ -27,12 +27,23 @@ void Deliver(HWND window, UINT id) {
     SendMessage(window, WM_TIMER, id, 0);
 }
 
+// A timer goes after the event in progress: it may be the one whose timeout is running now.
+void Discard(std::unique_ptr<QTimer> timer) {
+    timer->stop();
+    timer.release()->deleteLater();
+}
+
 }  // namespace
 
 void KillTimersOf(HWND window) {
     auto& timers = Timers();
     for (auto it = timers.begin(); it != timers.end();) {
-        it = it->first.first == SerialOf(window) ? timers.erase(it) : std::next(it);
+        if (it->first.first == SerialOf(window)) {
+            Discard(std::move(it->second));
+            it = timers.erase(it);
+        } else {
+            ++it;
+        }
     }
 }
 
@@ -68,8 +79,7 @@ BOOL KillTimer(HWND window, UINT id) {
     auto& timers = Timers();
     const auto it = timers.find({SerialOf(window), id});
     if (it == timers.end()) return FALSE;
-    // The timer may be the one whose timeout is running now: let it go after this event.
-    it->second.release()->deleteLater();
+    Discard(std::move(it->second));
     timers.erase(it);
     return TRUE;
 }

@@ -7,14 +7,14 @@
 #include <cstring>
 #include <map>
 
+#include "platform/handles.h"
+#include "platform/testing.h"
 #include "platform/windows/controls.h"
 #include "platform/windows/dialog_manager.h"
-#include "platform/handles.h"
-#include "platform/windows/window_services.h"
 #include "platform/windows/single_instance.h"
 #include "platform/windows/system_menu.h"
-#include "platform/testing.h"
 #include "platform/windows/window_frame.h"
+#include "platform/windows/window_services.h"
 
 namespace stipendo::platform {
 namespace {

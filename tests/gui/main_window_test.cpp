@@ -17,8 +17,8 @@
 
 #include "app/main_window.h"
 #include "engine/chart.h"
-#include "platform/windows/dialog_manager.h"
 #include "platform/drawing/gdi_objects.h"
+#include "platform/windows/dialog_manager.h"
 #include "res/ids.h"
 #include "tests/gui/program_fixture.h"
 
@@ -57,6 +57,11 @@ TEST_F(MainWindowTest, StateRightAfterStart) {
                   EXPECT_EQ(Rows(main), 0);
                   EXPECT_EQ(QApplication::focusWidget(), Control(main, IDC_START_WAGE));
                   EXPECT_EQ(Widget(main)->windowTitle(), "Stipendo");
+                  char text[64];
+                  EXPECT_EQ(SendMessage(main, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text)), 8);
+                  EXPECT_STREQ(text, "Stipendo");
+                  EXPECT_EQ(SendMessage(GetDlgItem(main, IDC_INCREMENT), WM_GETTEXT, 3, reinterpret_cast<LPARAM>(text)), 2);
+                  EXPECT_STREQ(text, "1.");  // cut to the buffer
                   EXPECT_FALSE(Widget(main)->windowIcon().isNull());
                   EXPECT_TRUE(Widget(main)->isVisible());
                   // The header and the chart share a fixed-pitch font, so the columns line up.

@@ -8,13 +8,13 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/calculate_chart.h"
 #include "engine/chart.h"
 #include "print/print_chart.h"
 #include "print/print_progress.h"
+#include "res/identity.h"
 #include "res/ids.h"
 #include "tests/gui/program_fixture.h"
-#include "app/calculate_chart.h"
-#include "res/identity.h"
 
 namespace stipendo::testing {
 namespace {

@@ -6,9 +6,9 @@
 #include <QTest>
 
 #include "app/main_window.h"
-#include "platform/windows/dialog_manager.h"
 #include "platform/handles.h"
 #include "platform/testing.h"
+#include "platform/windows/dialog_manager.h"
 #include "res/identity.h"
 #include "res/ids.h"
 #include "tests/gui/program_fixture.h"
@@ -116,11 +116,17 @@ TEST_F(SplashTest, KeepsTheDialogFontWhenNoFontCanBeMade) {
 TEST_F(SplashTest, GoesOnTheTimerAndGivesTheFocusBack) {
     RunProgram([&](HWND main) {
         const HWND splash = SplashWindow;
+        const HFONT font = SplashFont;
         ASSERT_TRUE(IsWindow(splash));
+        LOGFONT description;
+        ASSERT_NE(GetObject(AsObject(font), sizeof description, &description), 0);
         Control(main, IDC_INCREMENT)->setFocus();
         EXPECT_TRUE(platform::testing::FireTimer(main, kSplashTimer));
         EXPECT_FALSE(IsWindow(splash));
         EXPECT_EQ(SplashWindow, nullptr);
+        // Its font went with it.
+        EXPECT_EQ(SplashFont, nullptr);
+        EXPECT_EQ(GetObject(AsObject(font), sizeof description, &description), 0);
         QCoreApplication::processEvents();
         EXPECT_TRUE(Widget(main)->isActiveWindow());
         EXPECT_EQ(QApplication::focusWidget(), Control(main, IDC_INCREMENT));

@@ -1,6 +1,8 @@
 // A printer context for tests: it records every drawing call and escape, with the metrics
 // and faults the test chose, and calls the abort procedure while a page is output as a real
 // printer does.
+#include <memory>
+
 #include "platform/drawing/device_context.h"
 #include "platform/testing.h"
 

@@ -5,8 +5,8 @@
 
 #include <cstdio>
 
-#include "platform/windows/single_instance.h"
 #include "platform/win16.h"
+#include "platform/windows/single_instance.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
