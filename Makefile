@@ -38,25 +38,23 @@ sanitize: deps
 	@cmake --build build-sanitize -j $(JOBS)
 	@ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
 
-# The amount-text fuzzer for a bounded time (FUZZ_SECONDS).
+# Every fuzzer (amount texts, resource script, help file, pictures) for FUZZ_SECONDS each,
+# seeded with the program's own files.
+FUZZERS = amount_fuzz resource_script_fuzz help_file_fuzz picture_fuzz
 fuzz: deps
 	@cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DSTIPENDO_FUZZ=ON \
 	  -DSTIPENDO_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS) >/dev/null
-	@cmake --build build-fuzz -j $(JOBS) --target amount_fuzz
-	@mkdir -p build-fuzz/corpus
-	@build-fuzz/fuzz/amount_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=64 \
-	  build-fuzz/corpus fuzz/seeds
-
-# The Debian package, built by dpkg-buildpackage from a copy of the source tree (without .git
-# or any build folder) in build-package/, where the .deb lands beside the copy.
-PACKAGE_DIR = build-package
-package: deps
-	@rm -rf $(PACKAGE_DIR)
-	@mkdir -p $(PACKAGE_DIR)/stipendo
-	@tar -cf - --anchored --exclude=./.git --exclude='./build*' . | tar -xf - -C $(PACKAGE_DIR)/stipendo
-	@cd $(PACKAGE_DIR)/stipendo && dpkg-buildpackage -b -us -uc -j$(JOBS) >../build.log 2>&1 \
-	  || { tail -n 40 ../build.log; echo "make package: failed; the whole log is $(PACKAGE_DIR)/build.log" >&2; exit 1; }
-	@cd $(PACKAGE_DIR)/stipendo && echo "$(abspath $(PACKAGE_DIR))/$$(dpkg-parsechangelog -S Source)_$$(dpkg-parsechangelog -S Version)_$$(dpkg-architecture -qDEB_HOST_ARCH).deb"
+	@cmake --build build-fuzz -j $(JOBS) --target $(FUZZERS)
+	@mkdir -p $(addprefix build-fuzz/corpus/,$(FUZZERS))
+	@cp fuzz/seeds/amount/* build-fuzz/corpus/amount_fuzz/
+	@cp res/stipendo.rc res/ids.h build-fuzz/corpus/resource_script_fuzz/
+	@cp res/stipendo.hlp build-fuzz/corpus/help_file_fuzz/
+	@cp res/wagetitle.bmp res/stipendo.ico build-fuzz/corpus/picture_fuzz/
+	@build-fuzz/fuzz/amount_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=64 build-fuzz/corpus/amount_fuzz
+	@build-fuzz/fuzz/resource_script_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=8192 \
+	  build-fuzz/corpus/resource_script_fuzz
+	@build-fuzz/fuzz/help_file_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=16384 build-fuzz/corpus/help_file_fuzz
+	@build-fuzz/fuzz/picture_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=16384 build-fuzz/corpus/picture_fuzz
 
 clean:
 	@rm -rf build build-bench build-sanitize build-fuzz build-package

@@ -289,9 +289,10 @@ private:
     void parseDirective() {
         if (isWord("INCLUDE")) {
             advance();
+            const int line = current_.line;
             const std::string file = expectString();
             const std::optional<std::string> header = reader_ ? reader_(file) : std::nullopt;
-            if (!header) fail("cannot include " + file);
+            if (!header) throw ResourceScriptError("line " + std::to_string(line) + ": cannot include " + file);
             ReadHeaderSymbols(*header, symbols_);
         } else if (isWord("DEFINE")) {
             advance();

@@ -3,6 +3,7 @@
 // the old file survives, nothing half-done reaches the printer and no temporary file is left.
 // A document is printed by a small program of the tests' own through the printer context, with
 // no window: its failure report goes to its standard error.
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -10,22 +11,17 @@
 #include <QPrintDialog>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QComboBox>
 #include <QTimer>
 
-#include <algorithm>
-#include <cstring>
-#include <thread>
 #include <vector>
 
 #include <cups/cups.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include "tests/gui/program_fixture.h"
 #include "tests/support/private_cups.h"
+#include "tests/support/unix_listener.h"
 
 namespace stipendo::testing {
 namespace {
@@ -69,39 +65,6 @@ bool PrivateMountsWork() {
 const char* const kFullDisk =
     "d=$(mktemp -d) && mount -t tmpfs -o size=128k tmpfs \"$d\" && cd \"$d\" && "
     "head -c 20000 /dev/urandom > old.pdf && sum=$(sha256sum < old.pdf) && head -c 90000 /dev/zero > filler && ";
-
-// Accepts connections at a socket path and never answers them.
-class SilentService {
-public:
-    explicit SilentService(const QString& path) {
-        listener_ = socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const QByteArray name = QFile::encodeName(path);
-        std::memcpy(address.sun_path, name.constData(), std::min(static_cast<std::size_t>(name.size()), sizeof address.sun_path - 1));
-        bound_ = bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(listener_, 64) == 0;
-        thread_ = std::thread([this] {
-            while (true) {
-                const int client = accept(listener_, nullptr, nullptr);
-                if (client < 0) return;
-                clients_.push_back(client);  // held open, never answered
-            }
-        });
-    }
-    ~SilentService() {
-        shutdown(listener_, SHUT_RDWR);
-        close(listener_);
-        thread_.join();
-        for (const int client : clients_) close(client);
-    }
-    bool bound() const { return bound_; }
-
-private:
-    int listener_ = -1;
-    bool bound_ = false;
-    std::vector<int> clients_;
-    std::thread thread_;
-};
 
 class PrintDeliveryTest : public ProgramTest {};
 
@@ -186,7 +149,7 @@ TEST_F(PrintQueueTest, NoRoomForTheJobInTheTemporaryFolderSendsNothing) {
 TEST_F(PrintDeliveryTest, APrintServiceThatNeverAnswersCostsSecondsNotMinutes) {
     QTemporaryDir folder;
     const QString socketPath = folder.filePath(QStringLiteral("cups.sock"));
-    SilentService silent(socketPath);
+    UnixListener silent(socketPath, std::nullopt);  // accepts, never answers
     ASSERT_TRUE(silent.bound());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("CUPS_SERVER"), socketPath);

@@ -10,18 +10,15 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <memory>
 #include <thread>
 
 #include <signal.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include "tests/gui/program_fixture.h"
+#include "tests/support/unix_listener.h"
 
 namespace stipendo::testing {
 namespace {
@@ -207,42 +204,6 @@ QProcessEnvironment CopyEnvironment(const QString& runtimeFolder) {
     return environment;
 }
 
-// Listens at a copy's socket path and answers every connection with `answer`, counting them.
-class FakeCopy {
-public:
-    FakeCopy(const QString& socketPath, QByteArray answer) : answer_(std::move(answer)) {
-        listener_ = socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const QByteArray path = QFile::encodeName(socketPath);
-        std::memcpy(address.sun_path, path.constData(), std::min(static_cast<std::size_t>(path.size()), sizeof address.sun_path - 1));
-        bound_ = bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(listener_, 64) == 0;
-        thread_ = std::thread([this] {
-            while (true) {
-                const int client = accept(listener_, nullptr, nullptr);
-                if (client < 0) return;  // the listener was shut down
-                ++connections;
-                const ssize_t written = write(client, answer_.constData(), static_cast<std::size_t>(answer_.size()));
-                (void)written;
-                close(client);
-            }
-        });
-    }
-    ~FakeCopy() {
-        shutdown(listener_, SHUT_RDWR);
-        close(listener_);
-        thread_.join();
-    }
-    bool bound() const { return bound_; }
-    std::atomic<int> connections = 0;
-
-private:
-    QByteArray answer_;
-    int listener_ = -1;
-    bool bound_ = false;
-    std::thread thread_;
-};
-
 TEST_F(SingleInstanceTest, AFrozenCopyDoesNotHoldUpAStart) {
     QTemporaryDir runtime;
     auto first = StartCopy(runtime.path());
@@ -260,11 +221,11 @@ TEST_F(SingleInstanceTest, SomethingElseAtTheSocketIsAskedOnceNotInALoop) {
     QTemporaryDir runtime;
     QLockFile lock(QDir(runtime.path()).filePath(QStringLiteral("stipendo.lock")));  // as a running copy holds it
     ASSERT_TRUE(lock.tryLock(0));
-    FakeCopy garbage(QDir(runtime.path()).filePath(QStringLiteral("stipendo.socket")), "HELLO THERE\n");
+    UnixListener garbage(QDir(runtime.path()).filePath(QStringLiteral("stipendo.socket")), QByteArray("HELLO THERE\n"));
     ASSERT_TRUE(garbage.bound());
     const FoundCopy found = FindRunningCopy(CopyEnvironment(runtime.path()));
     EXPECT_EQ(found.what, "none");
-    EXPECT_LE(garbage.connections.load(), 2);
+    EXPECT_LE(garbage.connections(), 2);
     EXPECT_LT(found.milliseconds, 6000);
 }
 
@@ -294,18 +255,18 @@ TEST_F(SingleInstanceTest, TheLockAndSocketGoOnlyInAFolderTheUserAloneControls) 
     QFile::setPermissions(own, QFileDevice::Permissions(0x7777));
     QLockFile lock(QDir(own).filePath(QStringLiteral("stipendo.lock")));
     ASSERT_TRUE(lock.tryLock(0));
-    FakeCopy impostor(QDir(own).filePath(QStringLiteral("stipendo.socket")), "WINDOW 4097\n");
+    UnixListener impostor(QDir(own).filePath(QStringLiteral("stipendo.socket")), QByteArray("WINDOW 4097\n"));
     found = FindRunningCopy(environment);
     EXPECT_EQ(found.what, "none");
     EXPECT_EQ(found.folder, "-");
-    EXPECT_EQ(impostor.connections.load(), 0);
+    EXPECT_EQ(impostor.connections(), 0);
     if (geteuid() == 0) {
         // Owned by another user, however closed.
         QFile::setPermissions(own, QFileDevice::Permissions(0x7700));
         ASSERT_EQ(chown(QFile::encodeName(own).constData(), 65534, 65534), 0);
         found = FindRunningCopy(environment);
         EXPECT_EQ(found.folder, "-");
-        EXPECT_EQ(impostor.connections.load(), 0);
+        EXPECT_EQ(impostor.connections(), 0);
     }
     QDir(own).removeRecursively();
     QTemporaryDir elsewhere;
