@@ -10,6 +10,11 @@
 namespace stipendo {
 namespace {
 
+Chart& CurrentChart() {
+    static Chart chart;
+    return chart;
+}
+
 // A field's text as Calculate reads it: cut to `length` characters.
 std::string ReadField(HWND window, int id, std::size_t length) {
     std::string text(length + 1, '\0');
@@ -19,6 +24,8 @@ std::string ReadField(HWND window, int id, std::size_t length) {
 }
 
 }  // namespace
+
+const Chart& ShownChart() { return CurrentChart(); }
 
 int CheckWageRange(HWND window, double start, double end, std::string_view typeName) {
     const std::string refusal = WageRangeRefusal(start, end, typeName);
@@ -40,7 +47,8 @@ int CalculateChart(HWND mainWindow) {
     const std::string end = ReadField(mainWindow, IDC_END_WAGE, kWageFieldLength);
     const std::string increment = ReadField(mainWindow, IDC_INCREMENT, kIncrementFieldLength);
     const std::string typeName = ReadField(mainWindow, IDC_WAGE_TYPE, kTypeNameLength);
-    const Chart chart = ComputeChart({start, end, increment, typeName});
+    Chart& chart = CurrentChart();
+    chart = ComputeChart({start, end, increment, typeName});
 
     // Kept for the printed title, and shown tidied before any check, so that refused figures
     // appear tidied too.
@@ -49,6 +57,7 @@ int CalculateChart(HWND mainWindow) {
     SetDlgItemText(mainWindow, IDC_END_WAGE, chart.endText.c_str());
     SetDlgItemText(mainWindow, IDC_INCREMENT, chart.incrementText.c_str());
     if (chart.refused()) {
+        chart.rows.clear();
         ShowWarning(mainWindow, chart.refusal.c_str());
         return 0;
     }
@@ -61,6 +70,7 @@ int CalculateChart(HWND mainWindow) {
                                                  reinterpret_cast<LPARAM>(chart.rows[row].text.c_str()));
         if (added < 0) {  // out of space (or any other refusal to add): keep what it took
             lastWage = chart.lastWageTextKeeping(row);
+            chart.rows.resize(row);
             cut = true;
             break;
         }

@@ -8,6 +8,12 @@
 
 namespace stipendo {
 
+struct Chart;
+
+// The chart the chart list shows: the last Calculate's, with the rows the list took (no row
+// after a refusal).
+const Chart& ShownChart();
+
 // Runs Calculate on the main window. 1 when a chart was produced (also a truncated one), 0 when
 // the figures were refused; each refusal has shown exactly one warning.
 int CalculateChart(HWND mainWindow);

@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "app/calculate_chart.h"
+#include "app/chart_commands.h"
 #include "engine/chart.h"
 #include "print/print_chart.h"
 #include "res/ids.h"
@@ -31,6 +32,11 @@ void EditSystemMenu(HWND window) {
     AppendMenu(menu, MF_STRING, IDM_SYSTEM_PRINT, "&Print...");
     AppendMenu(menu, MF_STRING, IDM_SYSTEM_HELP, "Stipendo &Help...");
     AppendMenu(menu, MF_STRING, IDM_SYSTEM_ABOUT, "&About Stipendo...");
+    // The chart out of the window: greyed while it is empty (WM_INITMENU).
+    AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenu(menu, MF_STRING, IDM_SYSTEM_COPY, "Cop&y Chart\tCtrl+C");
+    AppendMenu(menu, MF_STRING, IDM_SYSTEM_SAVE, "&Save Chart As...\tCtrl+S");
+    AppendMenu(menu, MF_STRING, IDM_SYSTEM_PREVIEW, "Print Pre&view...");
 }
 
 void InitializeMainWindow(HWND window) {
@@ -104,6 +110,9 @@ LRESULT MAINDLGPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
                 case IDM_HELP: WinHelp(window, kHelpFile, HELP_INDEX, 0); break;
                 case IDM_EXIT: SendMessage(window, WM_CLOSE, 0, 0); break;
                 case IDM_PRINT: PrintChart(window); break;
+                case IDM_COPY: CopyChart(window); break;
+                case IDM_SAVE: SaveChartAs(window); break;
+                case IDM_PREVIEW: PreviewChart(window); break;
                 default: break;  // Escape's IDCANCEL and control notifications do nothing
             }
             return TRUE;
@@ -115,9 +124,21 @@ LRESULT MAINDLGPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
                 case IDM_SYSTEM_CALCULATE: command = IDM_CALCULATE; break;
                 case IDM_SYSTEM_HELP: command = IDM_HELP; break;
                 case IDM_SYSTEM_PRINT: command = IDM_PRINT; break;
+                case IDM_SYSTEM_COPY: command = IDM_COPY; break;
+                case IDM_SYSTEM_SAVE: command = IDM_SAVE; break;
+                case IDM_SYSTEM_PREVIEW: command = IDM_PREVIEW; break;
                 default: return FALSE;  // restore, move, minimize, close: the default handling
             }
             SendMessage(window, WM_COMMAND, static_cast<WPARAM>(command), 0);
+            return TRUE;
+        }
+
+        case WM_INITMENU: {
+            const bool empty = SendDlgItemMessage(window, ChartList, LB_GETCOUNT, 0, 0) <= 0;
+            const auto menu = reinterpret_cast<HMENU>(wParam);
+            for (const int entry : {IDM_SYSTEM_COPY, IDM_SYSTEM_SAVE, IDM_SYSTEM_PREVIEW}) {
+                EnableMenuItem(menu, static_cast<UINT>(entry), MF_BYCOMMAND | (empty ? MF_GRAYED : MF_ENABLED));
+            }
             return TRUE;
         }
 

@@ -118,6 +118,35 @@ std::string ChartRowsText(const Chart& chart) {
     return text;
 }
 
+std::string ChartTabText(const Chart& chart) {
+    std::string text;
+    for (const ChartColumn& column : kChartColumns) {
+        if (!text.empty()) text += '\t';
+        text += column.name;
+    }
+    text += '\n';
+    for (const ChartRow& row : chart.rows) {
+        const WageAmounts& a = row.amounts;
+        text += FormatAmountGrouped(a.hourly) + '\t' + FormatAmountGrouped(a.weekly) + '\t' +
+                FormatAmountGrouped(a.monthly) + '\t' + FormatAmountGrouped(a.yearly) + '\n';
+    }
+    return text;
+}
+
+std::string ChartHtml(const Chart& chart) {
+    // Amount texts and column names hold nothing that HTML would read as markup.
+    std::string html = "<table>\n<tr>";
+    for (const ChartColumn& column : kChartColumns) html += "<th>" + std::string(column.name) + "</th>";
+    html += "</tr>\n";
+    for (const ChartRow& row : chart.rows) {
+        const WageAmounts& a = row.amounts;
+        html += "<tr><td>" + FormatAmountGrouped(a.hourly) + "</td><td>" + FormatAmountGrouped(a.weekly) + "</td><td>" +
+                FormatAmountGrouped(a.monthly) + "</td><td>" + FormatAmountGrouped(a.yearly) + "</td></tr>\n";
+    }
+    html += "</table>\n";
+    return html;
+}
+
 std::string ChartCsv(const Chart& chart) {
     std::string csv;
     for (const ChartColumn& column : kChartColumns) {

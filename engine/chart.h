@@ -101,6 +101,14 @@ std::string ChartTitle(std::string_view typeName, const ChartFigures& figures);
 // The chart's rows as the list shows them, each followed by a line end.
 std::string ChartRowsText(const Chart& chart);
 
+// The chart for the clipboard as text: a header line "Hourly\tWeekly\tMonthly\tYearly", then
+// each row's four amounts exactly as the chart shows them, tab-separated, a line each.
+std::string ChartTabText(const Chart& chart);
+
+// The same as an HTML table (a header row, then a row of cells per chart row), so that a paste
+// into a spreadsheet gives cells.
+std::string ChartHtml(const Chart& chart);
+
 // The chart as CSV (RFC 4180): a header line, then the four amounts of each row as plain
 // decimals with two places ("10400.00"), CRLF line ends.
 std::string ChartCsv(const Chart& chart);

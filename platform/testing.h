@@ -28,10 +28,12 @@ bool FireTimer(HWND window, UINT id);
 // The interval of a running timer, or 0 when there is none.
 UINT TimerInterval(HWND window, UINT id);
 
-// The system menu's entries (text, id; id 0 and empty text for a separator).
+// The system menu's entries (text, id; id 0 and empty text for a separator), after the window
+// was told that its menu opens (WM_INITMENU), with whether each is greyed.
 struct MenuEntryInfo {
     std::string text;
     UINT id;
+    bool grayed = false;
 };
 std::vector<MenuEntryInfo> SystemMenuEntries(HWND window);
 
@@ -45,6 +47,12 @@ std::string SingleInstanceServerName();
 bool HelpWindowOpen();
 std::string HelpWindowFile();
 std::string HelpWindowText();
+
+// The Save dialog answers through the handler instead of showing while one is set: given the
+// folder it would open in, the name offered and the pattern offered first (from 1), it answers
+// the path chosen (relative to that folder, or whole), or "" for a dismissed dialog.
+using SaveDialogHandler = std::function<std::string(const std::string& folder, const std::string& name, int filter)>;
+void SetSaveDialogHandler(SaveDialogHandler handler);
 
 // The Print dialog answers through the handler instead of showing while one is set.
 using PrintDialogHandler = std::function<BOOL(PRINTDLG& request)>;

@@ -36,6 +36,7 @@ struct HBRUSH__;
 struct HGDIOBJ__;
 struct HDC__;
 struct HBITMAP__;
+struct HGLOBAL__;
 using HWND = HWND__*;
 using HINSTANCE = HINSTANCE__*;
 using HCURSOR = HCURSOR__*;
@@ -46,6 +47,7 @@ using HBRUSH = HBRUSH__*;
 using HGDIOBJ = HGDIOBJ__*;
 using HDC = HDC__*;
 using HBITMAP = HBITMAP__*;
+using HGLOBAL = HGLOBAL__*;
 using HLOCAL = void*;   // a fixed local block is its own address
 
 // A resource named by number instead of by text, as the classic MAKEINTRESOURCE does.
@@ -119,6 +121,9 @@ inline constexpr UINT WM_INITDIALOG = 0x0110;
 inline constexpr UINT WM_COMMAND = 0x0111;
 // wParam: the system command (SC_ or an id appended to the system menu).
 inline constexpr UINT WM_SYSCOMMAND = 0x0112;
+// Sent right before a window's menu opens, so that the window can grey what cannot be chosen
+// now. wParam: the menu.
+inline constexpr UINT WM_INITMENU = 0x0116;
 // wParam: the timer id.
 inline constexpr UINT WM_TIMER = 0x0113;
 inline constexpr UINT WM_USER = 0x0400;
@@ -315,6 +320,7 @@ inline constexpr UINT SC_RESTORE = 0xF120;
 
 inline constexpr UINT MF_STRING = 0x0000;
 inline constexpr UINT MF_BYCOMMAND = 0x0000;
+inline constexpr UINT MF_ENABLED = 0x0000;
 inline constexpr UINT MF_GRAYED = 0x0001;
 inline constexpr UINT MF_BYPOSITION = 0x0400;
 inline constexpr UINT MF_SEPARATOR = 0x0800;
@@ -323,6 +329,9 @@ HMENU GetSystemMenu(HWND window, BOOL revert);
 BOOL DeleteMenu(HMENU menu, UINT item, UINT flags);
 BOOL ModifyMenu(HMENU menu, UINT item, UINT flags, UINT newId, LPCSTR text);
 BOOL AppendMenu(HMENU menu, UINT flags, UINT id, LPCSTR text);
+// Greys an entry (MF_GRAYED) or makes it choosable again (MF_ENABLED); answers the entry's
+// previous state, or -1 when there is no such entry.
+int EnableMenuItem(HMENU menu, UINT item, UINT flags);
 
 // ---- Timers --------------------------------------------------------------------------------
 
@@ -578,6 +587,75 @@ HLOCAL LocalFree(HLOCAL block);
 // Formats into buffer (at most 1024 characters with the terminating zero, as the classic
 // function allows); returns the characters written.
 [[gnu::format(printf, 2, 3)]] int wsprintf(LPSTR buffer, LPCSTR format, ...);
+
+// ---- Global memory and the clipboard ---------------------------------------------------------
+
+inline constexpr UINT GMEM_MOVEABLE = 0x0002;
+inline constexpr UINT GMEM_ZEROINIT = 0x0040;
+
+// A block of memory that can be handed over (to the clipboard); GlobalLock gives its address.
+HGLOBAL GlobalAlloc(UINT flags, DWORD bytes);
+void* GlobalLock(HGLOBAL block);
+BOOL GlobalUnlock(HGLOBAL block);
+HGLOBAL GlobalFree(HGLOBAL block);
+
+inline constexpr UINT CF_TEXT = 1;  // zero-terminated text (UTF-8 here)
+
+// Takes the clipboard for the window; EmptyClipboard makes this program its owner.
+BOOL OpenClipboard(HWND window);
+BOOL EmptyClipboard();
+// Puts a block on the clipboard in a format; the clipboard owns the block from then on.
+HGLOBAL SetClipboardData(UINT format, HGLOBAL data);
+// Lets the clipboard go: what was put on it becomes what every program pastes, and stays there
+// after this program ends where the desktop keeps clipboards.
+BOOL CloseClipboard();
+// A format named by its MIME type ("text/html"), for zero-terminated text of that type.
+UINT RegisterClipboardFormat(LPCSTR name);
+
+// ---- Files ---------------------------------------------------------------------------------
+
+inline constexpr DWORD OFN_OVERWRITEPROMPT = 0x0002;
+
+struct OPENFILENAME {
+    DWORD lStructSize;
+    HWND hwndOwner;
+    HINSTANCE hInstance;
+    LPCSTR lpstrFilter;     // pairs of a name and a pattern, each zero-terminated, then a zero:
+                            // "CSV (*.csv)\0*.csv\0PDF (*.pdf)\0*.pdf\0"
+    DWORD nFilterIndex;     // from 1: the pattern offered first; afterwards the one chosen
+    LPSTR lpstrFile;        // the name offered; afterwards the whole path chosen
+    DWORD nMaxFile;         // the size of lpstrFile
+    LPCSTR lpstrInitialDir; // nullptr: the user's documents folder
+    LPCSTR lpstrTitle;
+    DWORD Flags;
+    WORD nFileOffset;       // afterwards: where the name begins in lpstrFile
+    WORD nFileExtension;    // afterwards: where its extension begins (0 when it has none)
+};
+
+// The Save dialog. Nonzero when the user chose a file: then lpstrFile holds its path, with the
+// chosen pattern's extension added when the name had none.
+BOOL GetSaveFileName(OPENFILENAME* request);
+
+// Writes `size` bytes of `data` as the whole of the file `path`: beside the file it replaces,
+// renamed over it only once complete, so that the old file survives every failure. FALSE on
+// failure, with the reason in `reason` (cut to reasonSize).
+BOOL WriteWholeFile(LPCSTR path, LPCSTR data, DWORD size, LPSTR reason, int reasonSize);
+
+// ---- Print preview -------------------------------------------------------------------------
+
+// Draws the whole document (STARTDOC, the pages, ENDDOC) on the printer context it is given.
+using PREVIEWPROC = void (*)(HDC dc, LPARAM data);
+
+struct PRINTPREVIEW {
+    DWORD lStructSize;
+    HWND hwndOwner;
+    PREVIEWPROC lpfnDraw;
+    LPARAM lCustData;  // handed to lpfnDraw
+};
+
+// Shows the pages lpfnDraw draws for the default printer, as they would print. IDOK when the
+// user asked to print them from the preview (the preview is closed then), IDCANCEL otherwise.
+int PrintPreview(const PRINTPREVIEW* request);
 
 // ---- Help viewer ---------------------------------------------------------------------------
 

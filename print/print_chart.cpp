@@ -67,18 +67,17 @@ void FillPrintRequest(HWND mainWindow) {
     PrintRequest.nCopies = 1;
 }
 
-// The chart list's rows and the title of the last Calculate: what the Print command prints.
-// False when the row buffer cannot be had.
-bool GatherChart(HWND mainWindow, int rows, PrintableChart& chart) {
+}  // namespace
+
+bool GatherPrintableChart(HWND mainWindow, PrintableChart& chart) {
     RowBuffer buffer(kRowBytes);
     if (!buffer.valid()) return false;
-    chart.rows.resize(static_cast<std::size_t>(rows));
-    for (int i = 0; i < rows; ++i) buffer.read(mainWindow, i, chart.rows[static_cast<std::size_t>(i)]);
+    const LRESULT rows = SendDlgItemMessage(mainWindow, ChartList, LB_GETCOUNT, 0, 0);
+    chart.rows.assign(static_cast<std::size_t>(std::max<LRESULT>(rows, 0)), std::string());
+    for (std::size_t i = 0; i < chart.rows.size(); ++i) buffer.read(mainWindow, static_cast<int>(i), chart.rows[i]);
     chart.title = BuildChartTitle(mainWindow);
     return true;
 }
-
-}  // namespace
 
 PrintableChart PrintableChartOf(const Chart& chart, std::string_view typeName) {
     PrintableChart printable;
@@ -182,7 +181,7 @@ WORD PrintChart(HWND mainWindow) {
     const PageLayout layout = MeasurePage(printer, rows);
 
     PrintableChart chart;
-    if (!GatherChart(mainWindow, rows, chart)) {
+    if (!GatherPrintableChart(mainWindow, chart)) {
         DeleteDC(printer);
         return 0;
     }

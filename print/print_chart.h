@@ -30,6 +30,11 @@ struct PrintableChart {
 // A chart value as printed, under the title of its figures for the named wage type.
 PrintableChart PrintableChartOf(const Chart& chart, std::string_view typeName);
 
+// What the Print command prints: the chart list's rows (read back through the row buffer)
+// under the title of the last Calculate for the wage type shown now. False when the row buffer
+// cannot be had.
+bool GatherPrintableChart(HWND mainWindow, PrintableChart& chart);
+
 // The page layout of a job, from the printer's default font and printable area.
 struct PageLayout {
     int charWidth;     // W

@@ -19,12 +19,19 @@ inline constexpr int IDM_CALCULATE = 803;
 inline constexpr int IDM_HELP = 804;
 inline constexpr int IDM_EXIT = 805;
 inline constexpr int IDM_PRINT = 806;
+// Main window commands with no button: the system menu's entries and their keys.
+inline constexpr int IDM_COPY = 807;
+inline constexpr int IDM_SAVE = 808;
+inline constexpr int IDM_PREVIEW = 809;
 
 // The entries the main window appends to its system menu.
 inline constexpr int IDM_SYSTEM_ABOUT = 902;
 inline constexpr int IDM_SYSTEM_CALCULATE = 903;
 inline constexpr int IDM_SYSTEM_HELP = 904;
 inline constexpr int IDM_SYSTEM_PRINT = 905;
+inline constexpr int IDM_SYSTEM_COPY = 906;
+inline constexpr int IDM_SYSTEM_SAVE = 907;
+inline constexpr int IDM_SYSTEM_PREVIEW = 908;
 
 // String table: the wage type names, in the order of WageType.
 inline constexpr int IDS_HOURLY = 1;

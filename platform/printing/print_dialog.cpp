@@ -58,21 +58,24 @@ void OfferOnlyWhatIsHonoured(QPrintDialog& dialog) {
 using namespace stipendo::platform;
 
 HDC CreateDC(LPCSTR /*driver*/, LPCSTR device, LPCSTR output, const void* /*initData*/) {
-    PrintDestination destination;
-    destination.file = QString::fromUtf8(output ? output : "");
-    destination.printer = QString::fromUtf8(device ? device : "");
-    destination.resolution = 600;
-    // The queue's own paper, or the paper the locale uses for a file (or when the print
-    // service does not answer).
-    QPageSize paper(QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
-                                                                                        : QPageSize::A4);
-    if (destination.file.isEmpty() && PrintServiceAnswers()) {
-        const QPrinterInfo info = destination.printer.isEmpty() ? QPrinterInfo::defaultPrinter()
-                                                                : QPrinterInfo::printerInfo(destination.printer);
-        if (!info.isNull() && info.defaultPageSize().isValid()) paper = info.defaultPageSize();
+    // The printer the Print dialog would hand over: the named queue or the default one, or, to
+    // print to a file, the default printer switched to a PDF file, as "Print to File" does. So
+    // the pages are the same however the document is made. A print service that does not answer
+    // leaves the paper of the locale.
+    PrintServiceAnswers();
+    const QString queue = QString::fromUtf8(device ? device : "");
+    const QString file = QString::fromUtf8(output ? output : "");
+    QPrinter printer(QPrinter::HighResolution);
+    if (!queue.isEmpty() && file.isEmpty()) {
+        const QPrinterInfo info = QPrinterInfo::printerInfo(queue);
+        if (!info.isNull()) printer.setPrinterName(queue);
     }
-    // A centimetre of margin all round, as printers keep it.
-    destination.layout = QPageLayout(paper, QPageLayout::Portrait, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    if (!file.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+    }
+    PrintDestination destination = DestinationOf(printer);
+    if (file.isEmpty()) destination.printer = queue;  // a queue printing does not know yet still gets the job
     auto context = std::make_unique<PrinterContext>(std::move(destination), nullptr);
     PrinterContext* raw = context.get();
     const HDC dc = AddDeviceContext(std::move(context));

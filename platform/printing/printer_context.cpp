@@ -4,14 +4,12 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSaveFile>
-#include <QStorageInfo>
 #include <QTemporaryFile>
 
-#include <cerrno>
-#include <cstring>
 
 #include <algorithm>
 
+#include "platform/files/whole_file.h"
 #include "platform/handles.h"
 #include "platform/printing/print_service.h"
 
@@ -20,8 +18,6 @@ namespace {
 
 // Device units are 16-bit in the page layout arithmetic: keep the resolution reasonable.
 constexpr int kMaxResolution = 1200;
-// Less room than this on a disk where a write failed: it failed for want of room.
-constexpr qint64 kNearlyFull = 256 * 1024;
 
 QString WindowTitle(HWND window) {
     const WindowRecord* record = FindWindowRecord(window);
@@ -105,14 +101,8 @@ int PrinterContext::startDocument(const QString& name) {
 bool PrinterContext::written() const { return output_->error() == QFileDevice::NoError; }
 
 QString PrinterContext::writeFailure() const {
-    // The file layer does not always say why a write failed; a full disk is by far the most
-    // likely reason, and one the user can do something about, so it is named when it is so.
     const QString folder = destination_.file.isEmpty() ? QDir::tempPath() : QFileInfo(destination_.file).absolutePath();
-    const QStorageInfo storage(folder);
-    if (storage.isValid() && storage.bytesAvailable() < kNearlyFull) return QString::fromLocal8Bit(std::strerror(ENOSPC));
-    const QString reason = output_->errorString();
-    return reason.isEmpty() || reason == QLatin1String("Unknown error") ? QStringLiteral("The file could not be written.")
-                                                                       : reason;
+    return WriteFailureReason(*output_, folder);
 }
 
 int PrinterContext::endPage() {

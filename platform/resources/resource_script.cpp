@@ -221,8 +221,11 @@ public:
             } else if (isWord("BITMAP")) {
                 advance();
                 script.bitmaps[name] = expectString();
+            } else if (isWord("ACCELERATORS")) {
+                advance();
+                script.accelerators[name] = parseAccelerators();
             } else {
-                fail("expected DIALOG, ICON or BITMAP after the name " + name);
+                fail("expected DIALOG, ICON, BITMAP or ACCELERATORS after the name " + name);
             }
         }
         return script;
@@ -352,6 +355,28 @@ private:
         advance();
     }
 
+    // BEGIN "^C", id ... END: a letter, with ^ for the Ctrl key.
+    std::vector<Accelerator> parseAccelerators() {
+        std::vector<Accelerator> keys;
+        expectWord("BEGIN");
+        while (!isWord("END")) {
+            const int line = current_.line;
+            const std::string key = expectString();
+            Accelerator accelerator;
+            accelerator.control = key.size() == 2 && key[0] == '^';
+            const char letter = key.empty() ? '\0' : key.back();
+            if ((key.size() != 1 && !accelerator.control) || !std::isalpha(static_cast<unsigned char>(letter))) {
+                throw ResourceScriptError("line " + std::to_string(line) + ": bad key \"" + key + "\"");
+            }
+            accelerator.key = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+            expectComma();
+            accelerator.id = expectInt();
+            keys.push_back(accelerator);
+        }
+        advance();
+        return keys;
+    }
+
     DialogTemplate parseDialog() {
         DialogTemplate dialog;
         dialog.x = expectInt();
@@ -418,6 +443,11 @@ std::string ResourceKey(std::string_view name) { return Upper(name); }
 const DialogTemplate* ResourceScript::findDialog(std::string_view name) const {
     const auto it = dialogs.find(ResourceKey(name));
     return it == dialogs.end() ? nullptr : &it->second;
+}
+
+const std::vector<Accelerator>* ResourceScript::findAccelerators(std::string_view name) const {
+    const auto it = accelerators.find(ResourceKey(name));
+    return it == accelerators.end() ? nullptr : &it->second;
 }
 
 std::optional<std::string> ResourceScript::findString(unsigned id) const {

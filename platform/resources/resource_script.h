@@ -46,13 +46,23 @@ struct DialogTemplate {
     std::vector<ControlTemplate> controls;
 };
 
+// A key that sends a command to a dialog: "^C" is Ctrl+C.
+struct Accelerator {
+    char key = 0;  // an upper-case letter
+    bool control = false;
+    int id = 0;
+};
+
 struct ResourceScript {
     std::map<std::string, DialogTemplate> dialogs;  // by upper-case name
+    // Keys of the dialog with the same name: NAME ACCELERATORS BEGIN "^C", id ... END.
+    std::map<std::string, std::vector<Accelerator>> accelerators;
     std::map<unsigned, std::string> strings;
     std::map<std::string, std::string> icons;       // upper-case name -> file name
     std::map<std::string, std::string> bitmaps;     // upper-case name -> file name
 
     const DialogTemplate* findDialog(std::string_view name) const;
+    const std::vector<Accelerator>* findAccelerators(std::string_view name) const;
     std::optional<std::string> findString(unsigned id) const;
 };
 

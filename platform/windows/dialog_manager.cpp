@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPaintEvent>
@@ -98,6 +99,7 @@ DialogWindow::DialogWindow(const DialogTemplate& dialogTemplate, HINSTANCE insta
     frame_ = new WindowFrame(this, FrameStyleFor(style_), std::move(actions));
 
     handle_ = RegisterWindow(this, this, 0, owner);
+    if (const auto* keys = ProgramResources().findAccelerators(dialogTemplate.name)) accelerators_ = *keys;
     buildControls(dialogTemplate);
     const QMargins margins = frame_->margins();
     setFixedSize(unitsToPixelsX(dialogTemplate.width) + margins.left() + margins.right(),
@@ -319,9 +321,11 @@ bool DialogWindow::hasSystemMenu() const { return (style_ & WS_SYSMENU) != 0; }
 void DialogWindow::showSystemMenu(const QPoint& globalPosition) {
     SystemMenu* menu = systemMenu(true);
     if (menu == nullptr) return;
+    const QPointer<DialogWindow> alive(this);
+    send(WM_INITMENU, reinterpret_cast<WPARAM>(menu->handle()), 0);
+    if (!alive) return;
     QMenu* shown = menu->buildMenu(this, isMinimized());
     shown->setObjectName(QStringLiteral("systemMenu"));
-    const QPointer<DialogWindow> alive(this);
     QAction* chosen = shown->exec(globalPosition);
     const UINT id = chosen ? chosen->data().toUInt() : 0;
     delete shown;
@@ -336,9 +340,30 @@ QPushButton* DialogWindow::defaultButton() const {
     return nullptr;
 }
 
+bool DialogWindow::handleAccelerator(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const int key = event->key();
+    if (key < Qt::Key_A || key > Qt::Key_Z || (modifiers != Qt::ControlModifier && modifiers != Qt::NoModifier)) return false;
+    // An edit field keeps the keys it edits with: Ctrl+C there copies its own selection.
+    if (qobject_cast<QLineEdit*>(QApplication::focusWidget()) &&
+        (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Paste) ||
+         event->matches(QKeySequence::SelectAll) || event->matches(QKeySequence::Undo) ||
+         event->matches(QKeySequence::Redo) || modifiers == Qt::NoModifier)) {
+        return false;
+    }
+    for (const Accelerator& accelerator : accelerators_) {
+        if (accelerator.key - 'A' == key - Qt::Key_A && accelerator.control == (modifiers == Qt::ControlModifier)) {
+            send(WM_COMMAND, static_cast<WPARAM>(accelerator.id), MAKELPARAM(0, 1));  // 1: from an accelerator
+            return true;
+        }
+    }
+    return false;
+}
+
 bool DialogWindow::handleDialogKey(QKeyEvent* event) {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     const int key = event->key();
+    if (inputEnabled_ && handleAccelerator(event)) return true;
     if (key == Qt::Key_Space && modifiers == Qt::AltModifier) {
         if (hasSystemMenu()) showSystemMenu(mapToGlobal(QPoint(0, 0)));
         return true;

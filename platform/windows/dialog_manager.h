@@ -100,6 +100,7 @@ private:
     void buildControls(const DialogTemplate& dialogTemplate);
     QWidget* createControl(const ControlTemplate& control);
     bool handleDialogKey(QKeyEvent* event);
+    bool handleAccelerator(QKeyEvent* event);
     QPushButton* defaultButton() const;
 
     HWND handle_ = nullptr;
@@ -113,6 +114,7 @@ private:
     int baseUnitY_ = 16;
     WindowFrame* frame_ = nullptr;
     std::vector<std::pair<int, QWidget*>> controls_;
+    std::vector<Accelerator> accelerators_;  // the keys of the accelerator table of its name
     std::unique_ptr<SystemMenu> systemMenu_;
     HWND lastActivePopup_ = nullptr;
     QEventLoop* loop_ = nullptr;

@@ -53,12 +53,22 @@ bool SystemMenu::modify(UINT item, UINT flags, UINT newId, LPCSTR text) {
     entry.separator = (flags & MF_SEPARATOR) != 0;
     entry.id = entry.separator ? 0 : newId;
     entry.text = entry.separator || text == nullptr ? std::string() : std::string(text);
+    entry.grayed = (flags & MF_GRAYED) != 0;
     return true;
+}
+
+int SystemMenu::enable(UINT item, UINT flags) {
+    const int index = indexOf(item, flags);
+    if (index < 0) return -1;
+    MenuEntry& entry = entries_[static_cast<std::size_t>(index)];
+    const int previous = entry.grayed ? static_cast<int>(MF_GRAYED) : static_cast<int>(MF_ENABLED);
+    entry.grayed = (flags & MF_GRAYED) != 0;
+    return previous;
 }
 
 bool SystemMenu::append(UINT flags, UINT id, LPCSTR text) {
     const bool separator = (flags & MF_SEPARATOR) != 0;
-    entries_.push_back({separator ? 0 : id, separator || text == nullptr ? "" : text, separator});
+    entries_.push_back({separator ? 0 : id, separator || text == nullptr ? "" : text, separator, (flags & MF_GRAYED) != 0});
     return true;
 }
 
@@ -72,7 +82,7 @@ QMenu* SystemMenu::buildMenu(QWidget* parent, bool minimized) const {
         // The text after a tab is the key that does the same; QMenu shows it right-aligned.
         QAction* action = menu->addAction(QString::fromStdString(entry.text));
         action->setData(entry.id);
-        if ((entry.id == SC_RESTORE && !minimized) ||
+        if (entry.grayed || (entry.id == SC_RESTORE && !minimized) ||
             ((entry.id == SC_MOVE || entry.id == SC_MINIMIZE) && minimized) ||
             (entry.id == SC_MINIMIZE && !WindowManagerPresent()) || entry.id == SC_SIZE || entry.id == SC_MAXIMIZE) {
             action->setEnabled(false);
@@ -98,6 +108,11 @@ BOOL DeleteMenu(HMENU menu, UINT item, UINT flags) {
 BOOL ModifyMenu(HMENU menu, UINT item, UINT flags, UINT newId, LPCSTR text) {
     SystemMenu* systemMenu = FindSystemMenu(menu);
     return systemMenu && systemMenu->modify(item, flags, newId, text) ? TRUE : FALSE;
+}
+
+int EnableMenuItem(HMENU menu, UINT item, UINT flags) {
+    SystemMenu* systemMenu = FindSystemMenu(menu);
+    return systemMenu ? systemMenu->enable(item, flags) : -1;
 }
 
 BOOL AppendMenu(HMENU menu, UINT flags, UINT id, LPCSTR text) {

@@ -17,6 +17,7 @@ struct MenuEntry {
     UINT id = 0;
     std::string text;  // "&Move", "Close\tAlt+F4"; empty for a separator
     bool separator = false;
+    bool grayed = false;  // shown, but cannot be chosen
 };
 
 class SystemMenu {
@@ -33,6 +34,8 @@ public:
     bool remove(UINT item, UINT flags);
     bool modify(UINT item, UINT flags, UINT newId, LPCSTR text);
     bool append(UINT flags, UINT id, LPCSTR text);
+    // The previous state (MF_ENABLED or MF_GRAYED), or -1 when there is no such entry.
+    int enable(UINT item, UINT flags);
 
     // A menu for showing: entries that make no sense in the window's state are greyed
     // (Restore unless minimized, Move and Minimize while minimized).

@@ -46,7 +46,8 @@ std::vector<MenuEntryInfo> SystemMenuEntries(HWND window) {
     DialogWindow* dialog = FindDialog(window);
     SystemMenu* menu = dialog ? dialog->systemMenu(true) : nullptr;
     if (menu == nullptr) return entries;
-    for (const MenuEntry& entry : menu->entries()) entries.push_back({entry.text, entry.id});
+    dialog->send(WM_INITMENU, reinterpret_cast<WPARAM>(menu->handle()), 0);
+    for (const MenuEntry& entry : menu->entries()) entries.push_back({entry.text, entry.id, entry.grayed});
     return entries;
 }
 }  // namespace testing

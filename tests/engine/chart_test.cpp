@@ -110,6 +110,17 @@ TEST(ChartWritersTest, TextCsvAndJsonOfASmallChart) {
               "  {\"hourly\": 6.00, \"weekly\": 240.00, \"monthly\": 1040.00, \"yearly\": 12480.00},\n"
               "  {\"hourly\": 7.00, \"weekly\": 280.00, \"monthly\": 1213.33, \"yearly\": 14560.00}\n"
               "]\n");
+    EXPECT_EQ(ChartTabText(chart),
+              "Hourly\tWeekly\tMonthly\tYearly\n"
+              "5.00\t200.00\t866.67\t10,400.00\n"
+              "6.00\t240.00\t1,040.00\t12,480.00\n"
+              "7.00\t280.00\t1,213.33\t14,560.00\n");
+    EXPECT_EQ(ChartHtml(chart),
+              "<table>\n<tr><th>Hourly</th><th>Weekly</th><th>Monthly</th><th>Yearly</th></tr>\n"
+              "<tr><td>5.00</td><td>200.00</td><td>866.67</td><td>10,400.00</td></tr>\n"
+              "<tr><td>6.00</td><td>240.00</td><td>1,040.00</td><td>12,480.00</td></tr>\n"
+              "<tr><td>7.00</td><td>280.00</td><td>1,213.33</td><td>14,560.00</td></tr>\n"
+              "</table>\n");
     const Chart none = ComputeChart({"10", "5", "1", "Hourly"});
     EXPECT_EQ(ChartJson(none), "[]\n");
     EXPECT_EQ(ChartCsv(none), "Hourly,Weekly,Monthly,Yearly\r\n");

@@ -233,15 +233,23 @@ TEST_F(MainWindowTest, EscapeDoesNothing) {
 TEST_F(MainWindowTest, SystemMenuEntriesAndForwarding) {
     RunProgram([&](HWND main) {
         std::vector<std::pair<std::string, UINT>> entries;
-        for (const auto& entry : SystemMenuEntries(main)) entries.emplace_back(entry.text, entry.id);
+        std::vector<std::string> greyed;
+        for (const auto& entry : SystemMenuEntries(main)) {
+            entries.emplace_back(entry.text, entry.id);
+            if (entry.grayed && entry.id >= 900) greyed.push_back(entry.text);
+        }
         const std::vector<std::pair<std::string, UINT>> expected = {
             {"&Restore", SC_RESTORE},     {"&Move", SC_MOVE},
             {"Mi&nimize", SC_MINIMIZE},   {"", 0},
             {"Close/&Exit\tAlt+F4", SC_CLOSE}, {"", 0},
             {"&Calculate!", 903},         {"&Print...", 905},
             {"Stipendo &Help...", 904},   {"&About Stipendo...", 902},
+            {"", 0},                      {"Cop&y Chart\tCtrl+C", 906},
+            {"&Save Chart As...\tCtrl+S", 907}, {"Print Pre&view...", 908},
         };
         EXPECT_EQ(entries, expected);
+        // The chart's own entries are greyed while there is no chart.
+        EXPECT_EQ(greyed, (std::vector<std::string>{"Cop&y Chart\tCtrl+C", "&Save Chart As...\tCtrl+S", "Print Pre&view..."}));
 
         // Alt+Space opens it; "Calculate!" does what the button does.
         TypeRange(main, "5", "10", "1");

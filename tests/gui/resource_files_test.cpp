@@ -44,6 +44,15 @@ TEST(ResourceScriptTest, NamesFromIncludedHeadersAndDefines) {
     EXPECT_EQ(box->controls[0].id, 106);
     EXPECT_EQ(box->controls[0].text, "Stipendo");
     EXPECT_EQ(box->controls[0].className, "EDIT");
+
+    const auto keys = ParseResourceScript("#include \"ids.h\"\nbox ACCELERATORS BEGIN \"^c\", IDC_FIELD \"S\", 9 END", kHeaders);
+    const std::vector<platform::Accelerator>* accelerators = keys.findAccelerators("BOX");
+    ASSERT_NE(accelerators, nullptr);
+    ASSERT_EQ(accelerators->size(), 2u);
+    EXPECT_EQ((*accelerators)[0].key, 'C');
+    EXPECT_TRUE((*accelerators)[0].control);
+    EXPECT_EQ((*accelerators)[0].id, 106);
+    EXPECT_FALSE((*accelerators)[1].control);
 }
 
 TEST(ResourceScriptTest, ADamagedScriptIsRefusedWithItsLine) {
@@ -58,7 +67,8 @@ TEST(ResourceScriptTest, ADamagedScriptIsRefusedWithItsLine) {
          "line 4: unknown name IDC_NONE"},
         {"#include \"missing.h\"\n", "line 1: cannot include missing.h"},
         {"#pragma once\n", "line 1: expected #include or #define"},
-        {"X MENU\n", "line 1: expected DIALOG, ICON or BITMAP after the name X"},
+        {"X MENU\n", "line 1: expected DIALOG, ICON, BITMAP or ACCELERATORS after the name X"},
+        {"X ACCELERATORS\nBEGIN\n  \"^1\", 5\nEND\n", "line 3: bad key \"^1\""},
         {"X DIALOG 1, 2, 3\n", "line 2: expected ','"},
         {"X DIALOG 1, 2, 3, 4 BEGIN CONTROL \"\", 0x, \"EDIT\"", "line 1: bad number"},
         {"X DIALOG 1, 2, 3, 4\nBEGIN\n", "expected CONTROL"},

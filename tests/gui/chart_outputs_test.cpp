@@ -1,0 +1,191 @@
+// The chart out of the window: the clipboard's two forms, CSV and PDF files, and the print
+// preview, each the same chart the list shows and Print prints.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/chart_commands.h"
+#include "print/print_chart.h"
+#include "res/ids.h"
+#include "tests/gui/print_dialog_driver.h"
+#include "tests/gui/program_fixture.h"
+
+namespace stipendo::testing {
+namespace {
+
+class ChartOutputsTest : public ProgramTest {
+protected:
+    void TearDown() override {
+        platform::testing::SetSaveDialogHandler(nullptr);
+        ProgramTest::TearDown();
+    }
+
+    static void Calculate(HWND main, const char* start, const char* end, const char* increment) {
+        SetDlgItemText(main, IDC_START_WAGE, start);
+        SetDlgItemText(main, IDC_END_WAGE, end);
+        SetDlgItemText(main, IDC_INCREMENT, increment);
+        SendMessage(main, WM_COMMAND, IDM_CALCULATE, 0);
+    }
+
+    // The Save dialog answers `name`; records the folder and name it offered.
+    void AnswerSaveDialog(const QString& name) {
+        platform::testing::SetSaveDialogHandler([this, name](const std::string& folder, const std::string& offered, int) {
+            offeredFolder = QString::fromStdString(folder);
+            offeredName = QString::fromStdString(offered);
+            return name.toStdString();
+        });
+    }
+
+    static QByteArray Read(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QString offeredFolder;
+    QString offeredName;
+};
+
+TEST_F(ChartOutputsTest, CopyPutsTextAndATableOnTheClipboard) {
+    RunProgram([&](HWND main) {
+        Calculate(main, "5", "7", "1");
+        QWidget* chart = Control(main, ChartList);
+        ASSERT_EQ(QApplication::focusWidget(), chart);
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(chart, Qt::Key_C, Qt::ControlModifier);
+        const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+        ASSERT_NE(copied, nullptr);
+        EXPECT_EQ(copied->text(),
+                  "Hourly\tWeekly\tMonthly\tYearly\n"
+                  "5.00\t200.00\t866.67\t10,400.00\n"
+                  "6.00\t240.00\t1,040.00\t12,480.00\n"
+                  "7.00\t280.00\t1,213.33\t14,560.00\n");
+        EXPECT_EQ(copied->html(),
+                  "<table>\n<tr><th>Hourly</th><th>Weekly</th><th>Monthly</th><th>Yearly</th></tr>\n"
+                  "<tr><td>5.00</td><td>200.00</td><td>866.67</td><td>10,400.00</td></tr>\n"
+                  "<tr><td>6.00</td><td>240.00</td><td>1,040.00</td><td>12,480.00</td></tr>\n"
+                  "<tr><td>7.00</td><td>280.00</td><td>1,213.33</td><td>14,560.00</td></tr>\n"
+                  "</table>\n");
+
+        // A cut chart copies the 200 rows it shows, from the system menu's entry as well.
+        CalculateTwoHundredRows(main);
+        SendMessage(main, WM_SYSCOMMAND, IDM_SYSTEM_COPY, 0);
+        copied = QGuiApplication::clipboard()->mimeData();
+        EXPECT_EQ(copied->text().count(QLatin1Char('\n')), 201);
+        EXPECT_TRUE(copied->text().endsWith("199.00\t7,960.00\t34,493.33\t413,920.00\n"));
+        EXPECT_EQ(copied->html().count(QStringLiteral("<tr>")), 201);
+
+        // In an edit field, Ctrl+C copies the field's own selection.
+        auto* start = qobject_cast<QLineEdit*>(Control(main, IDC_START_WAGE));
+        start->setFocus();
+        start->setText("12.50");
+        start->selectAll();
+        QTest::keyClick(start, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), "12.50");
+        for (const auto& entry : platform::testing::SystemMenuEntries(main)) EXPECT_FALSE(entry.grayed) << entry.text;
+    });
+}
+
+TEST_F(ChartOutputsTest, SaveAsCsvWritesTheAmountsAsPlainNumbers) {
+    QTemporaryDir folder;
+    RunProgram([&](HWND main) {
+        Calculate(main, "5", "7", "1");
+        AnswerSaveDialog(folder.filePath("chart"));  // no extension: the CSV pattern's
+        QTest::keyClick(Control(main, ChartList), Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(offeredName, "wage-chart.csv");
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        EXPECT_EQ(offeredFolder, QDir(documents).exists() ? documents : QDir::homePath());
+        EXPECT_EQ(Read(folder.filePath("chart.csv")),
+                  "Hourly,Weekly,Monthly,Yearly\r\n"
+                  "5.00,200.00,866.67,10400.00\r\n"
+                  "6.00,240.00,1040.00,12480.00\r\n"
+                  "7.00,280.00,1213.33,14560.00\r\n");
+        // The next Save starts in the folder of the last one; 200 rows make 201 lines.
+        CalculateTwoHundredRows(main);
+        messageBoxes.clear();  // the truncation warning
+        AnswerSaveDialog("long.CSV");
+        SendMessage(main, WM_SYSCOMMAND, IDM_SYSTEM_SAVE, 0);
+        EXPECT_EQ(QDir(offeredFolder), QDir(folder.path()));
+        EXPECT_EQ(Read(folder.filePath("long.CSV")).count("\r\n"), 201);
+    });
+    EXPECT_TRUE(messageBoxes.empty());
+}
+
+TEST_F(ChartOutputsTest, AFailedSaveSaysWhyAndLeavesWhatWasThere) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir("taken.csv"));  // a folder by the chosen name
+    QFile inside(folder.filePath("taken.csv/keep.txt"));
+    ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
+    inside.write("kept");
+    inside.close();
+    const QStringList names = {folder.filePath("taken.csv"), folder.filePath("missing/chart.csv")};
+    RunProgram([&](HWND main) {
+        Calculate(main, "5", "7", "1");
+        for (const QString& name : names) {
+            SCOPED_TRACE(name.toStdString());
+            messageBoxes.clear();
+            AnswerSaveDialog(name);
+            SendMessage(main, WM_COMMAND, IDM_SAVE, 0);
+            ASSERT_EQ(messageBoxes.size(), 1u);
+            EXPECT_EQ(messageBoxes[0].text.rfind("Could not save \"" + name.toStdString() + "\".\n\n", 0), 0u)
+                << messageBoxes[0].text;
+            EXPECT_GT(messageBoxes[0].text.size(), name.size() + 20);  // and the reason
+            EXPECT_EQ(messageBoxes[0].caption, "Stipendo");
+        }
+    });
+    EXPECT_EQ(Read(folder.filePath("taken.csv/keep.txt")), "kept");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"taken.csv"}) << "a temporary file was left";
+}
+
+TEST_F(ChartOutputsTest, TheSavedPdfAndThePreviewHoldThePagesPrintPrints) {
+    QTemporaryDir folder;
+    const QString saved = folder.filePath("saved.pdf");
+    const QString printed = folder.filePath("printed.pdf");
+    int previewPages = -1;
+    bool dialogSeen = false;
+    RunProgram([&](HWND main) {
+        CalculateTwoHundredRows(main);
+        messageBoxes.clear();  // the truncation warning
+        AnswerSaveDialog(saved);
+        SendMessage(main, WM_COMMAND, IDM_SAVE, 0);
+        AnswerPrintDialog({printed, 1, false}, &dialogSeen);
+        EXPECT_EQ(PrintChart(main), 1);
+
+        // The preview shows as many pages; its Print is the Print command, dialog and all.
+        QFile::remove(printed);
+        QTimer::singleShot(300, [&] {
+            auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(preview, nullptr) << "no preview";
+            auto* pages = preview->findChild<QPrintPreviewWidget*>();
+            ASSERT_NE(pages, nullptr);
+            previewPages = pages->pageCount();
+            AnswerPrintDialog({printed, 2, true}, &dialogSeen);
+            for (QAction* action : preview->findChildren<QAction*>()) {
+                if (action->text() == "Print") {
+                    action->trigger();
+                    break;
+                }
+            }
+        });
+        SendMessage(main, WM_SYSCOMMAND, IDM_SYSTEM_PREVIEW, 0);
+    });
+    const PdfContents fromSave = ReadPdf(saved);
+    const PdfContents fromPrintTwoCopies = ReadPdf(printed);
+    ASSERT_GT(fromSave.pages, 1);
+    EXPECT_EQ(previewPages, fromSave.pages);
+    EXPECT_EQ(fromPrintTwoCopies.pages, 2 * fromSave.pages);
+    EXPECT_EQ(fromPrintTwoCopies.text, fromSave.text + fromSave.text);
+    EXPECT_TRUE(messageBoxes.empty());
+}
+
+}  // namespace
+}  // namespace stipendo::testing
