@@ -48,7 +48,7 @@ int CalculateChart(HWND mainWindow) {
     const std::string increment = ReadField(mainWindow, IDC_INCREMENT, kIncrementFieldLength);
     const std::string typeName = ReadField(mainWindow, IDC_WAGE_TYPE, kTypeNameLength);
     Chart& chart = CurrentChart();
-    chart = ComputeChart({start, end, increment, typeName});
+    ComputeChart({start, end, increment, typeName}, chart);
 
     // Kept for the printed title, and shown tidied before any check, so that refused figures
     // appear tidied too.

@@ -126,14 +126,14 @@ void BM_Snprintf(benchmark::State& state) {
 }
 BENCHMARK(BM_Snprintf)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// As the window computes its chart again and again, into the same chart value.
 void BM_Calculate200Rows(benchmark::State& state) {
-    std::size_t rows = 0;
+    Chart chart;
     for (auto _ : state) {
-        const Chart chart = ComputeChart({"0", "199", "1.00", "Hourly"});
-        rows = chart.rows.size();
+        ComputeChart({"0", "199", "1.00", "Hourly"}, chart);
         benchmark::DoNotOptimize(chart);
     }
-    if (rows != 200) state.SkipWithError("Calculate did not make 200 rows");
+    if (chart.rows.size() != 200) state.SkipWithError("Calculate did not make 200 rows");
 }
 BENCHMARK(BM_Calculate200Rows)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -51,6 +51,13 @@ std::string IncrementRefusal(double start, double end, double increment) {
 
 Chart ComputeChart(const ChartRequest& request) {
     Chart chart;
+    ComputeChart(request, chart);
+    return chart;
+}
+
+void ComputeChart(const ChartRequest& request, Chart& chart) {
+    std::vector<ChartRow> rows = std::move(chart.rows);
+    chart = Chart{};
     const double start = ParseAmount(request.startText);
     double end = request.endText.empty() ? start : ParseAmount(request.endText);
     const double increment = ParseAmount(request.incrementText);
@@ -70,27 +77,38 @@ Chart ComputeChart(const ChartRequest& request) {
         chart.refusal = WageRangeRefusal(start, end, typeName);
         if (chart.refusal.empty()) chart.refusal = IncrementRefusal(start, end, increment);
     }
-    if (chart.refused()) return chart;
+    if (chart.refused()) {
+        rows.clear();
+        chart.rows = std::move(rows);
+        return;
+    }
 
     const char letter = TypeLetter(typeName);
     const Extended limit = static_cast<Extended>(end) + static_cast<Extended>(kStepTolerance);
     double current = start;
     WageAmounts amounts{};
-    chart.rows.reserve(std::min<std::size_t>(kMaxChartRows, 16));
+    std::size_t count = 0;
     while (!(static_cast<Extended>(current) > limit)) {
-        if (chart.rows.size() == kMaxChartRows) {
+        if (count == kMaxChartRows) {
             chart.truncated = true;
             chart.nextWage = current;
             break;
         }
         amounts = ConvertWage(current, letter, amounts);
-        chart.rows.push_back({current, amounts, FormatChartRow(amounts)});
+        char text[kMaxChartRowLength];
+        const char* const textEnd = WriteChartRow(text, amounts);
+        ChartRow& row = count < rows.size() ? rows[count] : rows.emplace_back();
+        row.wage = current;
+        row.amounts = amounts;
+        row.text.assign(text, static_cast<std::size_t>(textEnd - text));  // into the row's old storage
+        ++count;
         current = static_cast<double>(static_cast<Extended>(increment) + current);
     }
+    rows.resize(count);
+    chart.rows = std::move(rows);
     chart.lastWageText = chart.truncated ? FormatAmount(StepBack(chart.nextWage, increment))
                          : chart.rows.empty() ? chart.endText
                                               : FormatAmount(chart.rows.back().wage);
-    return chart;
 }
 
 std::string Chart::lastWageTextKeeping(std::size_t kept) const {

@@ -85,6 +85,10 @@ struct Chart {
 
 Chart ComputeChart(const ChartRequest& request);
 
+// The same into a chart of before, whose rows' storage it reuses: a chart computed again and
+// again (the window's, a benchmark's) allocates nothing once it has held as many rows.
+void ComputeChart(const ChartRequest& request, Chart& chart);
+
 // The range message for a type name, filled with its minimum and maximum texts.
 std::string WageRangeMessage(std::string_view typeName);
 
