@@ -19,9 +19,6 @@ namespace {
 
 DLGPROC SplashProcedure = nullptr;
 
-// The increment each wage type starts with, by position in the type list.
-constexpr const char* kDefaultIncrements[] = {"1.00", "10.00", "100.00", "1000.00"};
-
 void EditSystemMenu(HWND window) {
     const HMENU menu = GetSystemMenu(window, FALSE);
     DeleteMenu(menu, SC_SIZE, MF_BYCOMMAND);
@@ -46,7 +43,7 @@ void InitializeMainWindow(HWND window) {
         SendDlgItemMessage(window, IDC_WAGE_TYPE, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(LoadTableString(id)));
     }
     SendDlgItemMessage(window, IDC_WAGE_TYPE, CB_SETCURSEL, 0, 0);
-    SetDlgItemText(window, IDC_INCREMENT, kDefaultIncrements[0]);
+    SetDlgItemText(window, IDC_INCREMENT, std::string(DefaultIncrement(1)).c_str());
     // The user can type or paste no more than Calculate reads of each field.
     SendDlgItemMessage(window, IDC_START_WAGE, EM_LIMITTEXT, kWageFieldLength, 0);
     SendDlgItemMessage(window, IDC_END_WAGE, EM_LIMITTEXT, kWageFieldLength, 0);
@@ -67,8 +64,8 @@ void InitializeMainWindow(HWND window) {
 void ChooseWageType(HWND window, LPARAM lParam) {
     if (HIWORD(static_cast<std::uintptr_t>(lParam)) != CBN_SELCHANGE) return;
     const LRESULT position = SendDlgItemMessage(window, IDC_WAGE_TYPE, CB_GETCURSEL, 0, 0);
-    if (position >= 0 && position < static_cast<LRESULT>(std::size(kDefaultIncrements))) {
-        SetDlgItemText(window, IDC_INCREMENT, kDefaultIncrements[position]);
+    if (position >= 0 && position < kWageTypeCount) {
+        SetDlgItemText(window, IDC_INCREMENT, std::string(DefaultIncrement(static_cast<int>(position) + 1)).c_str());
     }
 }
 

@@ -21,6 +21,8 @@ struct ChartColumn {
 inline constexpr ChartColumn kChartColumns[] = {
     {2, 9, "Hourly"}, {4, 12, "Weekly"}, {4, 12, "Monthly"}, {4, 13, "Yearly"}};
 inline constexpr std::size_t kChartRowWidth = 60;
+// The header the chart list shows above its rows, each name over its column.
+inline constexpr const char* kChartColumnHeader = "   Hourly          Weekly         Monthly           Yearly";
 
 // The longest row any amounts make, and its text written at `out` (room for that many
 // characters); returns its end. A longer amount is kept whole and pushes the rest right.

@@ -11,13 +11,14 @@ struct WageTypeEntry {
     char letter;
     std::string_view name;
     WageRange range;
+    std::string_view defaultIncrement;
 };
 
 constexpr std::array<WageTypeEntry, kWageTypeCount> kWageTypes = {{
-    {'H', "Hourly", {0.0, 48076.921, "0.00", "48,076.92"}},
-    {'W', "Weekly", {0.399, 1923076.001, "0.40", "1,923,076.00"}},
-    {'M', "Monthly", {1.729, 8333333.001, "1.73", "8,333,333.00"}},
-    {'Y', "Yearly", {20.799, 99999999.001, "20.80", "99,999,999.00"}},
+    {'H', "Hourly", {0.0, 48076.921, "0.00", "48,076.92"}, "1.00"},
+    {'W', "Weekly", {0.399, 1923076.001, "0.40", "1,923,076.00"}, "10.00"},
+    {'M', "Monthly", {1.729, 8333333.001, "1.73", "8,333,333.00"}, "100.00"},
+    {'Y', "Yearly", {20.799, 99999999.001, "20.80", "99,999,999.00"}, "1000.00"},
 }};
 
 // The result of one conversion step, stored to double before the next step uses it.
@@ -41,6 +42,11 @@ const WageRange* FindWageRange(char letter) {
 std::string_view WageTypeName(int position) {
     if (position < 1 || position > kWageTypeCount) return {};
     return kWageTypes[static_cast<std::size_t>(position - 1)].name;
+}
+
+std::string_view DefaultIncrement(int position) {
+    if (position < 1 || position > kWageTypeCount) return {};
+    return kWageTypes[static_cast<std::size_t>(position - 1)].defaultIncrement;
 }
 
 WageAmounts ConvertWage(double amount, char typeLetter, const WageAmounts& previous) {

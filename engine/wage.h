@@ -44,6 +44,10 @@ const WageRange* FindWageRange(char letter);
 // The four names by position, 1 (Hourly) to 4 (Yearly); empty for any other position.
 std::string_view WageTypeName(int position);
 
+// The increment each type starts with, by position 1 to 4: "1.00", "10.00", "100.00",
+// "1000.00"; empty for any other position.
+std::string_view DefaultIncrement(int position);
+
 // The four amounts of `amount` taken as a wage of the type named by typeLetter. Each derived
 // amount is computed in extended precision from the already stored (double) amount before it.
 // A letter that names no type changes nothing: the amounts of `previous` (the row before) come

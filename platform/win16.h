@@ -681,5 +681,11 @@ BOOL Ctl3dColorChange();
 
 // ---- The program's entry -------------------------------------------------------------------
 
-// Defined by the program; the platform calls it once and exits with its result.
+// Defined by the program; RunWinMain calls it once and answers its result.
 int WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand);
+using WINMAINPROC = int (*)(HINSTANCE, HINSTANCE, LPSTR, int);
+
+// Starts the window system and runs the program's WinMain, with the application instance and the
+// show command for its main window. Where no display can be opened, it says so in one line on
+// standard error and answers 1 instead.
+int RunWinMain(int argc, char** argv, LPCSTR programName, WINMAINPROC winMain);

@@ -16,6 +16,7 @@
 #include "platform/printing/print_service.h"
 #include "platform/printing/printer_context.h"
 #include "platform/testing.h"
+#include "platform/windows/window_services.h"
 #include "platform/windows/window_frame.h"
 
 namespace stipendo::platform::testing {
@@ -58,6 +59,7 @@ void OfferOnlyWhatIsHonoured(QPrintDialog& dialog) {
 using namespace stipendo::platform;
 
 HDC CreateDC(LPCSTR /*driver*/, LPCSTR device, LPCSTR output, const void* /*initData*/) {
+    EnsureOffscreenDrawing();  // a program with no window (the command line) prints too
     // The printer the Print dialog would hand over: the named queue or the default one, or, to
     // print to a file, the default printer switched to a PDF file, as "Print to File" does. So
     // the pages are the same however the document is made. A print service that does not answer

@@ -96,7 +96,8 @@ public:
 
     // The reason of the last failure: ours when the service fell silent, CUPS's words otherwise.
     QString error() const {
-        if (http_ == nullptr || timedOut_) return QString::fromLatin1(kSilentService);
+        if (http_ == nullptr) return QStringLiteral("The print service cannot be reached.");
+        if (timedOut_) return QString::fromLatin1(kSilentService);
         const char* text = cups_.lastError();
         return text && *text ? QString::fromUtf8(text) : QStringLiteral("The print service refused the job.");
     }
@@ -148,7 +149,12 @@ PrintSubmission SubmitPrintJob(const PrintJob& job) {
     // A silent service is found out by the bounded check: once a job request is on its way,
     // the library's own waits take over.
     if (!PrintServiceAnswers()) {
-        result.error = QString::fromLatin1(kSilentService);
+        cups.setServer(nullptr);
+        {
+            Connection probe(cups);  // why: nothing there, or something there that does not answer
+            result.error = probe.get() ? QString::fromLatin1(kSilentService) : probe.error();
+        }
+        cups.setServer(kNoService);
         return result;
     }
     Connection connection(cups);

@@ -13,4 +13,8 @@ HICON ClassIcon(const std::string& className);
 // Stops every timer of a window (when it is destroyed).
 void KillTimersOf(HWND window);
 
+// Makes sure pages can be drawn: a program with no window system running (the command line)
+// gets offscreen drawing.
+void EnsureOffscreenDrawing();
+
 }  // namespace stipendo::platform

@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -185,6 +186,33 @@ TEST_F(ChartOutputsTest, TheSavedPdfAndThePreviewHoldThePagesPrintPrints) {
     EXPECT_EQ(fromPrintTwoCopies.pages, 2 * fromSave.pages);
     EXPECT_EQ(fromPrintTwoCopies.text, fromSave.text + fromSave.text);
     EXPECT_TRUE(messageBoxes.empty());
+}
+
+TEST_F(ChartOutputsTest, TheCommandLinePrintsThePagesTheWindowPrints) {
+    QTemporaryDir folder;
+    const QString fromWindow = folder.filePath("window.pdf");
+    const QString fromCommandLine = folder.filePath("command-line.pdf");
+    bool dialogSeen = false;
+    RunProgram([&](HWND main) {
+        SendDlgItemMessage(main, IDC_WAGE_TYPE, CB_SETCURSEL, 1, 0);  // Weekly
+        Calculate(main, "200", "4000", "25");
+        AnswerPrintDialog({fromWindow, 1, false}, &dialogSeen);
+        EXPECT_EQ(PrintChart(main), 1);
+    });
+    QProcess commandLine;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.remove("QT_QPA_PLATFORM");
+    commandLine.setProcessEnvironment(environment);
+    commandLine.start(QStringLiteral(STIPENDO_PROGRAM),
+                      {"print", "200", "4000", "--type", "weekly", "--increment", "25", "--pdf", fromCommandLine});
+    ASSERT_TRUE(commandLine.waitForFinished(60000));
+    ASSERT_EQ(commandLine.exitCode(), 0) << commandLine.readAllStandardError().toStdString();
+    const PdfContents window = ReadPdf(fromWindow);
+    const PdfContents command = ReadPdf(fromCommandLine);
+    ASSERT_GT(window.pages, 1);
+    EXPECT_EQ(command.pages, window.pages);
+    EXPECT_EQ(command.text, window.text);
 }
 
 }  // namespace

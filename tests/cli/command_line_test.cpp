@@ -1,0 +1,204 @@
+// The command line, run as a user runs it: the program itself, with no display at all.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// The environment of an ssh session or a cron job: no display of any kind.
+QProcessEnvironment NoDisplay() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(QString::fromLatin1(name));
+    return environment;
+}
+
+Outcome Stipendo(const QStringList& arguments, const QProcessEnvironment& environment = NoDisplay()) {
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(STIPENDO_PROGRAM), arguments);
+    process.waitForFinished(60000);
+    Outcome run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+const QString kRangeMessage =
+    "Start and/or End Wage out of range.\n\n1) Hourly Wage range is 0.00 to 48,076.92\n"
+    "2) Start wage must be less than end wage\n\nPlease re-enter wages.\n";
+
+TEST(CommandLineTest, HelpAndVersion) {
+    for (const char* help : {"--help", "-h"}) {
+        const Outcome run = Stipendo({help});
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_TRUE(run.out.startsWith("Usage:\n")) << run.out.toStdString();
+        EXPECT_TRUE(run.out.contains("stipendo print START [END]"));
+        EXPECT_EQ(run.err, "");
+    }
+    const Outcome version = Stipendo({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(version.out.contains(QRegularExpression("^Stipendo 1\\.0a\\nbuilt \\d{4}-\\d\\d-\\d\\d\\n$")))
+        << version.out.toStdString();
+}
+
+TEST(CommandLineTest, TheChartAsTextCsvAndJson) {
+    const Outcome text = Stipendo({"chart", "5", "7"});
+    EXPECT_EQ(text.exitCode, 0);
+    EXPECT_EQ(text.out,
+              "   Hourly          Weekly         Monthly           Yearly\n"
+              "       5.00          200.00          866.67        10,400.00\n"
+              "       6.00          240.00        1,040.00        12,480.00\n"
+              "       7.00          280.00        1,213.33        14,560.00\n");
+    EXPECT_EQ(text.err, "");
+    const Outcome csv = Stipendo({"chart", "5", "7", "--format", "csv"});
+    EXPECT_EQ(csv.out,
+              "Hourly,Weekly,Monthly,Yearly\r\n5.00,200.00,866.67,10400.00\r\n6.00,240.00,1040.00,12480.00\r\n"
+              "7.00,280.00,1213.33,14560.00\r\n");
+    const Outcome json = Stipendo({"chart", "5", "6", "--format=JSON"});
+    EXPECT_EQ(json.out,
+              "[\n  {\"hourly\": 5.00, \"weekly\": 200.00, \"monthly\": 866.67, \"yearly\": 10400.00},\n"
+              "  {\"hourly\": 6.00, \"weekly\": 240.00, \"monthly\": 1040.00, \"yearly\": 12480.00}\n]\n");
+    // The type's own increment; a start alone is one row; the fields are read as the window reads them.
+    EXPECT_EQ(Stipendo({"chart", "1000", "1200", "--type", "MONTHLY", "--format", "csv"}).out,
+              "Hourly,Weekly,Monthly,Yearly\r\n5.77,230.77,1000.00,12000.00\r\n6.35,253.85,1100.00,13200.00\r\n"
+              "6.92,276.92,1200.00,14400.00\r\n");
+    EXPECT_EQ(Stipendo({"chart", "1,500", "--format", "csv"}).out, "Hourly,Weekly,Monthly,Yearly\r\n1.00,40.00,173.33,2080.00\r\n");
+}
+
+TEST(CommandLineTest, RefusalsAndUnreadableCommandLines) {
+    struct Case {
+        QStringList arguments;
+        QString errorStart;
+    };
+    const QString usage = "\n\nUsage:\n";
+    const Case cases[] = {
+        {{"chart", "10", "5"}, kRangeMessage},
+        {{"chart", "-5", "10"}, kRangeMessage},
+        {{"chart", "0", "0", "--increment", "0"}, "Start Wage, End Wage, and Increment\nvalue cannot all be equal to zero."},
+        {{"chart", "1", "2", "--increment", "1e308"}, "Increment value out of range."},
+        {{"chart", "5", "--type", "daily"}, "stipendo: unknown wage type \"daily\" (hourly, weekly, monthly or yearly)" + usage},
+        {{"chart", "5", "--colour", "red"}, "stipendo: unknown option \"--colour\" for chart" + usage},
+        {{"chart"}, "stipendo: chart needs a start wage" + usage},
+        {{"chart", "1", "2", "3"}, "stipendo: one start and one end wage at most: \"3\" is one too many" + usage},
+        {{"print", "5", "--format", "csv"}, "stipendo: unknown option \"--format\" for print" + usage},
+        {{"print", "5", "--copies", "0"}, "stipendo: --copies takes a number from 1 to 65535, not \"0\"" + usage},
+        {{"print", "5", "--pdf", "a.pdf", "--printer", "q"}, "stipendo: --pdf and --printer cannot both be given" + usage},
+        {{"frobnicate"}, "stipendo: unknown command \"frobnicate\"" + usage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Outcome run = Stipendo(c.arguments);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(run.err.startsWith(c.errorStart)) << run.err.toStdString();
+    }
+}
+
+TEST(CommandLineTest, AChartCutAtTwoHundredRowsIsWrittenWithAWarning) {
+    const Outcome run = Stipendo({"chart", "0", "1000"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out.count('\n'), 201);  // the header and 200 rows
+    EXPECT_TRUE(run.out.endsWith("     199.00        7,960.00       34,493.33       413,920.00\n"));
+    EXPECT_TRUE(run.err.startsWith("Output Range has been truncated.")) << run.err.toStdString();
+}
+
+TEST(CommandLineTest, PrintsCollatedCopiesToAPdfFile) {
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath("chart.pdf");
+    const Outcome run = Stipendo({"print", "0", "199", "--pdf", pdf, "--copies", "2", "--collate"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    QProcess text;
+    text.start("pdftotext", {"-layout", pdf, "-"});
+    text.waitForFinished();
+    const QString pages = QString::fromUtf8(text.readAllStandardOutput());
+    QStringList order;
+    for (const auto& match : QRegularExpression("Wage Chart - Page (\\d) of (\\d)").globalMatch(pages)) {
+        order << match.captured(1) + "/" + match.captured(2);
+    }
+    EXPECT_EQ(order, QStringList({"1/4", "2/4", "3/4", "4/4", "1/4", "2/4", "3/4", "4/4"}));
+    EXPECT_EQ(pages.count("Hourly wages between 0.00 and 199.00 incremented by 1.00/Hour"), 8);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"chart.pdf"});
+}
+
+TEST(CommandLineTest, CtrlCCancelsAPrintAndLeavesNothing) {
+    QTemporaryDir folder;
+    QFile old(folder.filePath("chart.pdf"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the old file");
+    old.close();
+    QProcess process;
+    process.setProcessEnvironment(NoDisplay());
+    process.start(QStringLiteral(STIPENDO_PROGRAM),
+                  {"print", "0", "199", "--pdf", folder.filePath("chart.pdf"), "--copies", "2000"});
+    ASSERT_TRUE(process.waitForStarted());
+    QThread::msleep(700);
+    ASSERT_EQ(process.state(), QProcess::Running) << "the job ended before it could be cancelled";
+    kill(static_cast<pid_t>(process.processId()), SIGINT);
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 130);
+    EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError()).contains("cancelled"));
+    // The file that was there is as it was, and nothing else was left.
+    QFile kept(folder.filePath("chart.pdf"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "the old file");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"chart.pdf"});
+}
+
+TEST(CommandLineTest, ARunningWindowCopyIsLeftAloneAndTheWindowNeedsADisplay) {
+    QTemporaryDir runtime;
+    QProcessEnvironment windowed = QProcessEnvironment::systemEnvironment();
+    windowed.insert("QT_QPA_PLATFORM", "offscreen");
+    windowed.insert("XDG_RUNTIME_DIR", runtime.path());
+    QProcess window;
+    window.setProcessEnvironment(windowed);
+    window.start(QStringLiteral(STIPENDO_PROGRAM), QStringList());
+    ASSERT_TRUE(window.waitForStarted());
+    const QString socketPath = QDir(runtime.path()).filePath("stipendo.socket");
+    bool listening = false;
+    for (int i = 0; i < 200 && !listening; ++i) {
+        QThread::msleep(50);
+        QLocalSocket socket;
+        socket.connectToServer(socketPath);
+        listening = socket.waitForConnected(50);
+    }
+    ASSERT_TRUE(listening) << "the window copy did not start";
+
+    QProcessEnvironment alongside = NoDisplay();
+    alongside.insert("XDG_RUNTIME_DIR", runtime.path());
+    const Outcome chart = Stipendo({"chart", "5", "--format", "csv"}, alongside);
+    EXPECT_EQ(chart.exitCode, 0);
+    EXPECT_EQ(chart.out, "Hourly,Weekly,Monthly,Yearly\r\n5.00,200.00,866.67,10400.00\r\n");
+    EXPECT_EQ(window.state(), QProcess::Running);
+    window.kill();
+    window.waitForFinished();
+
+    // The window where no display can be opened: one line, exit 1.
+    const Outcome noWindow = Stipendo({});
+    EXPECT_EQ(noWindow.exitCode, 1);
+    EXPECT_EQ(noWindow.err.count(QLatin1Char(10)), 1) << noWindow.err.toStdString();
+    EXPECT_TRUE(noWindow.err.contains("no display")) << noWindow.err.toStdString();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
