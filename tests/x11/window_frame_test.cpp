@@ -27,7 +27,7 @@ protected:
     // About box open, then closed with Enter.
     void CheckCaptions(HWND main, bool windowManager) {
         QWidget* window = Widget(main);
-        ASSERT_TRUE(WaitUntil([&] { return window->isActiveWindow(); }));
+        ASSERT_TRUE(WaitUntil([&] { return window->isActiveWindow(); }, 10000));
         EXPECT_EQ(window->frameGeometry(), window->geometry()) << "the window system drew a frame of its own";
         EXPECT_NE(CaptionButton(window, "windowCaption"), nullptr);
         EXPECT_TRUE(ShowsButton(window, "captionClose"));
@@ -75,6 +75,7 @@ TEST_F(WindowFrameTest, UnderAWindowManager) {
     WindowManager openbox;
     ASSERT_TRUE(openbox.started()) << "openbox is missing";
     ASSERT_TRUE(WaitUntil([] { return platform::WindowManagerPresent(); }, 10000));
+    QTest::qWait(500);  // it names itself before it has finished starting
     RunProgram([&](HWND main) {
         CheckCaptions(main, true);
         // The minimise button minimises; the window comes back as a running copy brings it.
