@@ -2,6 +2,7 @@
 #include "platform/drawing/device_context.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPaintDevice>
 
@@ -137,18 +138,37 @@ bool PainterContext::textOut(int x, int y, std::string_view text) {
     const QPoint point = toDevice({x, y});
     x = point.x();
     y = point.y();
-    p->setFont(contextFont());
+    const QFont font = contextFont();
+    p->setFont(font);
     p->setPen(Qt::black);
-    const QFontMetrics metrics(contextFont(), device());
-    const int width = metrics.horizontalAdvance(line);
+    const QFontMetrics metrics(font, device());
     // The point is the top-left, top-centre or top-right of the text.
     switch (textAlign_ & TA_CENTER) {
-        case TA_CENTER: x -= width / 2; break;
-        case TA_RIGHT: x -= width; break;
+        case TA_CENTER: x -= textWidth(metrics, font, line) / 2; break;
+        case TA_RIGHT: x -= textWidth(metrics, font, line); break;
         default: break;
     }
     p->drawText(QPoint(x, y + metrics.ascent()), line);
     return true;
+}
+
+int PainterContext::textWidth(const QFontMetrics& metrics, const QFont& font, const QString& text) {
+    // A fixed-pitch face gives every printable ASCII character the same advance: a line of them
+    // is that many advances wide, with no need to lay it out (a chart prints hundreds of rows).
+    // (The advance is a fraction of a device unit: the sum is rounded once, as a laid-out line's is.)
+    if (font != advanceFont_) {
+        advanceFont_ = font;
+        const qreal advance = QFontMetricsF(font, device()).horizontalAdvance(QLatin1Char('0'));
+        const QString probe = QStringLiteral("0W .,#~0W .,#~0W .,#~0W .,#~0W .,#~");
+        fixedAdvance_ = QFontInfo(font).fixedPitch() && metrics.horizontalAdvance(probe) == qRound(advance * static_cast<qreal>(probe.size()))
+                            ? advance
+                            : 0;
+    }
+    if (fixedAdvance_ > 0) {
+        const bool plainAscii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
+        if (plainAscii) return qRound(fixedAdvance_ * static_cast<qreal>(text.size()));
+    }
+    return metrics.horizontalAdvance(text);
 }
 
 HDC AddDeviceContext(std::unique_ptr<DeviceContext> context) { return Contexts().add(std::move(context)); }

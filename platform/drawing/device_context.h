@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 
@@ -69,9 +70,15 @@ protected:
     virtual QPaintDevice* device() = 0;
     virtual QFont contextFont() { return font_; }
     int resolution() const override;
+    // How wide a line of text is drawn in the font.
+    int textWidth(const QFontMetrics& metrics, const QFont& font, const QString& text);
 
     QFont font_;
     HFONT selectedFont_ = nullptr;
+
+private:
+    QFont advanceFont_;     // the font fixedAdvance_ was measured for
+    qreal fixedAdvance_ = 0;  // its one advance when it is fixed-pitch, or 0
 };
 
 HDC AddDeviceContext(std::unique_ptr<DeviceContext> context);

@@ -64,9 +64,25 @@ HDC CreateDC(LPCSTR /*driver*/, LPCSTR device, LPCSTR output, const void* /*init
     // print to a file, the default printer switched to a PDF file, as "Print to File" does. So
     // the pages are the same however the document is made. A print service that does not answer
     // leaves the paper of the locale.
-    PrintServiceAnswers();
     const QString queue = QString::fromUtf8(device ? device : "");
     const QString file = QString::fromUtf8(output ? output : "");
+    if (!file.isEmpty() && !PrintServiceConfigured()) {
+        // No print service at all: the Print dialog's printer would be Qt's own for a file, the
+        // locale's paper with margins of 10 points, at 1200 dots an inch. Made directly, without
+        // loading the printing libraries only to hear that.
+        PrintDestination destination;
+        destination.file = file;
+        destination.resolution = 1200;
+        const QPageSize paper(QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
+                                                                                               : QPageSize::A4);
+        destination.layout = QPageLayout(paper, QPageLayout::Portrait, QMarginsF(10, 10, 10, 10), QPageLayout::Point);
+        auto context = std::make_unique<PrinterContext>(std::move(destination), nullptr);
+        PrinterContext* raw = context.get();
+        const HDC dc = AddDeviceContext(std::move(context));
+        raw->setHandle(dc);
+        return dc;
+    }
+    PrintServiceAnswers();
     QPrinter printer(QPrinter::HighResolution);
     if (!queue.isEmpty() && file.isEmpty()) {
         const QPrinterInfo info = QPrinterInfo::printerInfo(queue);

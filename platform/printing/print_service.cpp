@@ -1,6 +1,17 @@
 #include "platform/printing/print_service.h"
 
+#include <QDir>
 #include <QFile>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <dlfcn.h>
 
@@ -115,6 +126,37 @@ private:
 };
 
 }  // namespace
+
+bool PrintServiceConfigured() {
+    const char* server = std::getenv("CUPS_SERVER");
+    if (server && *server) return true;
+    const QString home = QDir::homePath();
+    for (const QString& file : {home + QStringLiteral("/.cups/client.conf"), QStringLiteral("/etc/cups/client.conf")}) {
+        QFile conf(file);
+        if (conf.open(QIODevice::ReadOnly) && conf.readAll().contains("ServerName")) return true;
+    }
+    for (const char* socketPath : {"/run/cups/cups.sock", "/var/run/cups/cups.sock"}) {
+        struct stat info {};
+        if (stat(socketPath, &info) == 0 && S_ISSOCK(info.st_mode)) return true;
+    }
+    // The local service on its port, asked without waiting: a refused or unanswered connect
+    // says there is none.
+    const int probe = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (probe < 0) return false;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(631);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bool open = ::connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    if (!open && errno == EINPROGRESS) {
+        pollfd wait{probe, POLLOUT, 0};
+        int error = 0;
+        socklen_t length = sizeof error;
+        open = poll(&wait, 1, 50) == 1 && getsockopt(probe, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
+    }
+    ::close(probe);
+    return open;
+}
 
 bool PrintServiceAnswers() {
     const CupsLibrary& cups = Cups();

@@ -12,6 +12,11 @@
 
 namespace stipendo::platform {
 
+// Whether a print service could be there at all: one is named (CUPS_SERVER, a client.conf), or
+// the local one's socket or port is open. Cheap: loads nothing and waits on nothing, so that a
+// document that goes to a file on a machine with no print service does not pay for asking one.
+bool PrintServiceConfigured();
+
 // How long the program waits on the print service for any one step.
 inline constexpr int kPrintServiceWaitMs = 2000;
 

@@ -92,6 +92,7 @@ public:
         for (auto& [socket, wanted] : waiting) {
             if (socket) answerFind(socket, wanted);
         }
+        if (started_) answerWhatCameMeanwhile();
     }
 
     // Keeps trying to become the copy others find, after a copy that was closing has gone.
@@ -107,9 +108,22 @@ public:
 private:
     void acceptConnections() {
         while (QLocalSocket* socket = server_.nextPendingConnection()) {
+            sockets_.push_back(socket);
             connect(socket, &QLocalSocket::readyRead, this, [this, socket] { serve(socket); });
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         }
+    }
+
+    // A copy started while this one was starting asked before this one's event loop ran: it gets
+    // its answer now that the window exists, not after the first paint.
+    void answerWhatCameMeanwhile() {
+        if (!server_.isListening()) return;
+        while (server_.waitForNewConnection(0)) {
+        }
+        for (const QPointer<QLocalSocket>& socket : sockets_) {
+            if (socket && socket->state() == QLocalSocket::ConnectedState && socket->waitForReadyRead(0)) serve(socket);
+        }
+        std::erase_if(sockets_, [](const QPointer<QLocalSocket>& socket) { return socket.isNull(); });
     }
 
     static HWND LocalWindow(const QByteArray& serial) {
@@ -174,6 +188,7 @@ private:
     QTimer retry_;
     bool started_ = false;
     std::vector<std::pair<QPointer<QLocalSocket>, QByteArray>> waiting_;
+    std::vector<QPointer<QLocalSocket>> sockets_;
 };
 
 InstanceServer& Server() {
