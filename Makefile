@@ -57,5 +57,16 @@ fuzz: deps
 	@build-fuzz/fuzz/help_file_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=16384 build-fuzz/corpus/help_file_fuzz
 	@build-fuzz/fuzz/picture_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=16384 build-fuzz/corpus/picture_fuzz
 
+# The Debian package, built by dpkg-buildpackage from a copy of the source tree (without .git
+# or any build folder) in build-package/, where the .deb lands beside the copy.
+PACKAGE_DIR = build-package
+package: deps
+	@rm -rf $(PACKAGE_DIR)
+	@mkdir -p $(PACKAGE_DIR)/stipendo
+	@tar -cf - --anchored --exclude=./.git --exclude='./build*' . | tar -xf - -C $(PACKAGE_DIR)/stipendo
+	@cd $(PACKAGE_DIR)/stipendo && dpkg-buildpackage -b -us -uc -j$(JOBS) >../build.log 2>&1 \
+	  || { tail -n 40 ../build.log; echo "make package: failed; the whole log is $(PACKAGE_DIR)/build.log" >&2; exit 1; }
+	@cd $(PACKAGE_DIR)/stipendo && echo "$(abspath $(PACKAGE_DIR))/$$(dpkg-parsechangelog -S Source)_$$(dpkg-parsechangelog -S Version)_$$(dpkg-architecture -qDEB_HOST_ARCH).deb"
+
 clean:
 	@rm -rf build build-bench build-sanitize build-fuzz build-package
