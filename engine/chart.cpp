@@ -19,6 +19,23 @@ double StepBack(double wage, double increment) {
     return static_cast<double>(static_cast<Extended>(wage) - increment);
 }
 
+// A header line of the column names, then a line of each row's four amounts, as `amount`
+// writes them, between separators.
+std::string DelimitedTable(const Chart& chart, char separator, std::string (*amount)(double), const char* lineEnd) {
+    std::string table;
+    for (const ChartColumn& column : kChartColumns) {
+        if (!table.empty()) table += separator;
+        table += column.name;
+    }
+    table += lineEnd;
+    for (const ChartRow& row : chart.rows) {
+        const WageAmounts& a = row.amounts;
+        table += amount(a.hourly) + separator + amount(a.weekly) + separator + amount(a.monthly) + separator +
+                 amount(a.yearly) + lineEnd;
+    }
+    return table;
+}
+
 }  // namespace
 
 std::string WageRangeMessage(std::string_view typeName) {
@@ -136,20 +153,7 @@ std::string ChartRowsText(const Chart& chart) {
     return text;
 }
 
-std::string ChartTabText(const Chart& chart) {
-    std::string text;
-    for (const ChartColumn& column : kChartColumns) {
-        if (!text.empty()) text += '\t';
-        text += column.name;
-    }
-    text += '\n';
-    for (const ChartRow& row : chart.rows) {
-        const WageAmounts& a = row.amounts;
-        text += FormatAmountGrouped(a.hourly) + '\t' + FormatAmountGrouped(a.weekly) + '\t' +
-                FormatAmountGrouped(a.monthly) + '\t' + FormatAmountGrouped(a.yearly) + '\n';
-    }
-    return text;
-}
+std::string ChartTabText(const Chart& chart) { return DelimitedTable(chart, '\t', FormatAmountGrouped, "\n"); }
 
 std::string ChartHtml(const Chart& chart) {
     // Amount texts and column names hold nothing that HTML would read as markup.
@@ -165,20 +169,7 @@ std::string ChartHtml(const Chart& chart) {
     return html;
 }
 
-std::string ChartCsv(const Chart& chart) {
-    std::string csv;
-    for (const ChartColumn& column : kChartColumns) {
-        if (!csv.empty()) csv += ',';
-        csv += column.name;
-    }
-    csv += "\r\n";
-    for (const ChartRow& row : chart.rows) {
-        const WageAmounts& a = row.amounts;
-        csv += FormatAmount(a.hourly) + ',' + FormatAmount(a.weekly) + ',' + FormatAmount(a.monthly) + ',' +
-               FormatAmount(a.yearly) + "\r\n";
-    }
-    return csv;
-}
+std::string ChartCsv(const Chart& chart) { return DelimitedTable(chart, ',', FormatAmount, "\r\n"); }
 
 std::string ChartJson(const Chart& chart) {
     std::string json = "[";
