@@ -4,10 +4,19 @@
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <memory>
 
 #include "platform/windows/window_services.h"
 
 namespace stipendo::platform {
+namespace {
+
+std::unique_ptr<QGuiApplication>& Drawing() {
+    static std::unique_ptr<QGuiApplication> drawing;
+    return drawing;
+}
+
+}  // namespace
 
 void EnsureOffscreenDrawing() {
     if (QCoreApplication::instance() != nullptr) return;
@@ -20,8 +29,12 @@ void EnsureOffscreenDrawing() {
     static int argc = 1;
     static char name[] = "stipendo";
     static char* argv[] = {name, nullptr};
-    static QGuiApplication* drawing = new QGuiApplication(argc, argv);  // for the rest of the run
-    (void)drawing;
+    Drawing() = std::make_unique<QGuiApplication>(argc, argv);  // until EndOffscreenDrawing
+}
+
+void EndOffscreenDrawing() {
+    // Before the program's statics go: the font database and its caches are given back with it.
+    Drawing().reset();
 }
 
 }  // namespace stipendo::platform
