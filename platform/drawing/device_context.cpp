@@ -179,7 +179,7 @@ DeviceContext* FindDeviceContext(HDC dc) {
 }
 
 QFont PrinterDefaultFont() {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QFont font(FixedPitchFamily());
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
     font.setPointSize(10);

@@ -1,7 +1,6 @@
 // Fonts, brushes and the object table: CreateFontIndirect, GetObject, DeleteObject,
 // GetStockObject.
 #include <QFontDatabase>
-#include <QFontInfo>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -68,13 +67,24 @@ QFont FontFromDescription(const LOGFONT& description) {
     if (IsFixedPitchRequest(description)) {
         font.setStyleHint(QFont::Monospace);
         font.setFixedPitch(true);
-        if (!QFontInfo(font).fixedPitch()) {
-            // The face asked for is proportional: the font mapper picks the system's
-            // fixed-pitch face at the same size and weight instead.
-            font.setFamily(QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+        // A fixed-pitch face asked for by name is kept; any other (a proportional face, or one
+        // not installed, which the font mapper would replace by whatever the desktop prefers)
+        // becomes the program's fixed-pitch face at the same size and weight.
+        const QString family = font.family();
+        if (!QFontDatabase::hasFamily(family) || !QFontDatabase::isFixedPitch(family)) {
+            font.setFamily(FixedPitchFamily());
         }
     }
     return font;
+}
+
+QString FixedPitchFamily() {
+    static const QString family = [] {
+        const QString preferred = QStringLiteral("DejaVu Sans Mono");
+        return QFontDatabase::hasFamily(preferred) ? preferred
+                                                   : QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    }();
+    return family;
 }
 
 LOGFONT DialogFontDescription(const std::string& face, int pointSize) {

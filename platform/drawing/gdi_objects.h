@@ -50,6 +50,11 @@ int LogicalDpi();
 // The font a description asks for. A fixed-pitch request really gets a fixed-pitch face.
 QFont FontFromDescription(const LOGFONT& description);
 
+// The fixed-pitch face the chart and the printed pages are drawn in: DejaVu Sans Mono, so that
+// lines and pages come out the same on every desktop, or the system's fixed-pitch face where it
+// is not installed.
+QString FixedPitchFamily();
+
 // The description of a dialog template's font: that face at that point size, bold, as dialog
 // fonts classically are.
 LOGFONT DialogFontDescription(const std::string& face, int pointSize);
