@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/chart.h"
-#include "print/chart_inputs.h"
 #include "res/ids.h"
 #include "ui/warning.h"
 
@@ -27,19 +26,7 @@ std::string ReadField(HWND window, int id, std::size_t length) {
 
 const Chart& ShownChart() { return CurrentChart(); }
 
-int CheckWageRange(HWND window, double start, double end, std::string_view typeName) {
-    const std::string refusal = WageRangeRefusal(start, end, typeName);
-    if (refusal.empty()) return 1;
-    ShowWarning(window, refusal.c_str());
-    return -1;
-}
-
-int CheckIncrement(HWND window, double start, double end, double increment) {
-    const std::string refusal = IncrementRefusal(start, end, increment);
-    if (refusal.empty()) return 1;
-    ShowWarning(window, refusal.c_str());
-    return -1;
-}
+void ClearShownChart() { CurrentChart() = Chart{}; }
 
 int CalculateChart(HWND mainWindow) {
     SendDlgItemMessage(mainWindow, ChartList, LB_RESETCONTENT, 0, 0);
@@ -50,9 +37,7 @@ int CalculateChart(HWND mainWindow) {
     Chart& chart = CurrentChart();
     ComputeChart({start, end, increment, typeName}, chart);
 
-    // Kept for the printed title, and shown tidied before any check, so that refused figures
-    // appear tidied too.
-    ChartInputs = chart.figures;
+    // Shown tidied before any check, so that refused figures appear tidied too.
     SetDlgItemText(mainWindow, IDC_START_WAGE, chart.startText.c_str());
     SetDlgItemText(mainWindow, IDC_END_WAGE, chart.endText.c_str());
     SetDlgItemText(mainWindow, IDC_INCREMENT, chart.incrementText.c_str());

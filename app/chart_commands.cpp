@@ -19,7 +19,7 @@ std::string& LastFolder() {
     return folder;
 }
 
-bool ChartIsEmpty(HWND mainWindow) { return SendDlgItemMessage(mainWindow, ChartList, LB_GETCOUNT, 0, 0) <= 0; }
+bool ChartIsEmpty() { return ShownChart().rows.empty(); }
 
 bool EndsWith(std::string_view text, std::string_view ending) {
     if (text.size() < ending.size()) return false;
@@ -41,29 +41,33 @@ void PutOnClipboard(UINT format, const std::string& text) {
 
 void SaveCsv(HWND mainWindow, const std::string& path) {
     const std::string csv = ChartCsv(ShownChart());
-    char reason[256] = {};
-    if (!WriteWholeFile(path.c_str(), csv.data(), static_cast<DWORD>(csv.size()), reason, sizeof reason)) {
-        ShowWarning(mainWindow, ("Could not save \"" + path + "\".\n\n" + reason).c_str());
+    char failure[4096 + 256] = {};
+    if (!WriteWholeFile(path.c_str(), csv.data(), static_cast<DWORD>(csv.size()), failure, sizeof failure)) {
+        ShowWarning(mainWindow, failure);
     }
 }
 
+// The chart as Print prints it: under the title for the wage type shown now.
+PrintedChart ShownChartPrinted(HWND mainWindow) {
+    const Chart& chart = ShownChart();
+    return {chart, BuildChartTitle(mainWindow, chart.inputs)};
+}
+
 void SavePdf(HWND mainWindow, const std::string& path) {
-    PrintableChart chart;
-    if (!GatherPrintableChart(mainWindow, chart)) return;
     const HDC pdf = CreateDC(nullptr, nullptr, path.c_str(), nullptr);
     if (pdf == nullptr) return;
-    PrintChartDocument(pdf, chart, 1, false);  // a failure is reported by the printer context
+    PrintChartDocument(pdf, ShownChartPrinted(mainWindow), 1, false);  // a failure is reported by the printer context
     DeleteDC(pdf);
 }
 
 void DrawPreview(HDC dc, LPARAM data) {
-    PrintChartDocument(dc, *reinterpret_cast<const PrintableChart*>(data), 1, false);
+    PrintChartDocument(dc, *reinterpret_cast<const PrintedChart*>(data), 1, false);
 }
 
 }  // namespace
 
 void CopyChart(HWND mainWindow) {
-    if (ChartIsEmpty(mainWindow) || !OpenClipboard(mainWindow)) return;
+    if (ChartIsEmpty() || !OpenClipboard(mainWindow)) return;
     const Chart& chart = ShownChart();
     EmptyClipboard();
     PutOnClipboard(CF_TEXT, ChartTabText(chart));
@@ -72,7 +76,7 @@ void CopyChart(HWND mainWindow) {
 }
 
 void SaveChartAs(HWND mainWindow) {
-    if (ChartIsEmpty(mainWindow)) return;
+    if (ChartIsEmpty()) return;
     char file[4096] = {};
     std::strcpy(file, kDefaultChartFile);
     OPENFILENAME request{};
@@ -100,14 +104,13 @@ void SaveChartAs(HWND mainWindow) {
 }
 
 void PreviewChart(HWND mainWindow) {
-    if (ChartIsEmpty(mainWindow)) return;
-    PrintableChart chart;
-    if (!GatherPrintableChart(mainWindow, chart)) return;
+    if (ChartIsEmpty()) return;
+    const PrintedChart printed = ShownChartPrinted(mainWindow);
     PRINTPREVIEW request{};
     request.lStructSize = sizeof request;
     request.hwndOwner = mainWindow;
     request.lpfnDraw = DrawPreview;
-    request.lCustData = reinterpret_cast<LPARAM>(&chart);
+    request.lCustData = reinterpret_cast<LPARAM>(&printed);
     if (PrintPreview(&request) == IDOK) SendMessage(mainWindow, WM_COMMAND, IDM_PRINT, 0);
 }
 

@@ -176,7 +176,7 @@ void Interrupt(int) { interrupted = 1; }
 BOOL KeepPrinting(HDC, int) { return interrupted ? FALSE : TRUE; }
 
 int PrintRequested(const Request& request, const Chart& chart, std::FILE* err) {
-    const PrintableChart printable = PrintableChartOf(chart, request.typeName);
+    const PrintedChart printed = PrintedChartOf(chart, request.typeName);
     const HDC printer = CreateDC(nullptr, request.printer.c_str(), request.pdf.empty() ? nullptr : request.pdf.c_str(), nullptr);
     if (printer == nullptr) {
         std::fprintf(err, "stipendo: no printer could be set up\n");
@@ -200,7 +200,7 @@ int PrintRequested(const Request& request, const Chart& chart, std::FILE* err) {
     observer.cancelled = [] { return interrupted != 0; };
     const ABORTPROC abortProcedure = KeepPrinting;
     Escape(printer, SETABORTPROC, 0, reinterpret_cast<LPCSTR>(&abortProcedure), nullptr);
-    const int printed = PrintChartDocument(printer, printable, static_cast<WORD>(request.copies), request.collate, observer);
+    const int delivered = PrintChartDocument(printer, printed, static_cast<WORD>(request.copies), request.collate, observer);
     DeleteDC(printer);
     sigaction(SIGINT, &previous, nullptr);
     if (showProgress) std::fprintf(err, "\n");
@@ -208,7 +208,7 @@ int PrintRequested(const Request& request, const Chart& chart, std::FILE* err) {
         std::fprintf(err, "stipendo: printing cancelled; nothing was printed\n");
         return kExitCancelled;
     }
-    return printed ? kExitDone : kExitFailed;  // the reason is on standard error already
+    return delivered ? kExitDone : kExitFailed;  // the reason is on standard error already
 }
 
 }  // namespace

@@ -38,6 +38,7 @@ void EditSystemMenu(HWND window) {
 
 void InitializeMainWindow(HWND window) {
     EditSystemMenu(window);
+    ClearShownChart();
     ListFont = CreateListFont(window);
     for (UINT id = IDS_HOURLY; id <= IDS_YEARLY; ++id) {
         SendDlgItemMessage(window, IDC_WAGE_TYPE, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(LoadTableString(id)));
@@ -106,7 +107,7 @@ LRESULT MAINDLGPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
                 case IDM_CALCULATE: CalculateChart(window); break;
                 case IDM_HELP: WinHelp(window, kHelpFile, HELP_INDEX, 0); break;
                 case IDM_EXIT: SendMessage(window, WM_CLOSE, 0, 0); break;
-                case IDM_PRINT: PrintChart(window); break;
+                case IDM_PRINT: PrintChart(window, ShownChart()); break;
                 case IDM_COPY: CopyChart(window); break;
                 case IDM_SAVE: SaveChartAs(window); break;
                 case IDM_PREVIEW: PreviewChart(window); break;
@@ -131,7 +132,7 @@ LRESULT MAINDLGPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         }
 
         case WM_INITMENU: {
-            const bool empty = SendDlgItemMessage(window, ChartList, LB_GETCOUNT, 0, 0) <= 0;
+            const bool empty = ShownChart().rows.empty();
             const auto menu = reinterpret_cast<HMENU>(wParam);
             for (const int entry : {IDM_SYSTEM_COPY, IDM_SYSTEM_SAVE, IDM_SYSTEM_PREVIEW}) {
                 EnableMenuItem(menu, static_cast<UINT>(entry), MF_BYCOMMAND | (empty ? MF_GRAYED : MF_ENABLED));

@@ -70,7 +70,7 @@ void BM_PrintChartThreeCopies(benchmark::State& state) {
         return TRUE;
     });
     for (auto _ : state) {
-        if (PrintChart(main) != 1) state.SkipWithError("the print job failed");
+        if (PrintChart(main, ShownChart()) != 1) state.SkipWithError("the print job failed");
     }
     platform::testing::SetPrintDialogHandler(nullptr);
 }
@@ -86,7 +86,7 @@ void BM_BareQPainterThreeCopies(benchmark::State& state) {
         SendDlgItemMessage(main, ChartList, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(row));
         rows.push_back(QString::fromLatin1(row));
     }
-    const QString title = QString::fromStdString(BuildChartTitle(main));
+    const QString title = QString::fromStdString(BuildChartTitle(main, ShownChart().inputs));
     const QString publisher = QString::fromLatin1(kPrintedPublisherLine);
     for (auto _ : state) {
         QPrinter printer(QPrinter::HighResolution);

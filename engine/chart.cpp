@@ -79,7 +79,7 @@ void ComputeChart(const ChartRequest& request, Chart& chart) {
     double end = request.endText.empty() ? start : ParseAmount(request.endText);
     const double increment = ParseAmount(request.incrementText);
     if (end == 0.0) end = start;  // a blank or zero end asks for one row at the start wage
-    chart.figures = {start, end, increment};
+    chart.inputs = {start, end, increment};
     chart.startText = FormatAmount(start);
     chart.endText = FormatAmount(end);
     chart.incrementText = FormatAmount(increment);
@@ -130,15 +130,15 @@ void ComputeChart(const ChartRequest& request, Chart& chart) {
 
 std::string Chart::lastWageTextKeeping(std::size_t kept) const {
     if (kept == 0) return endText;
-    if (kept < rows.size()) return FormatAmount(StepBack(rows[kept].wage, figures.increment));
+    if (kept < rows.size()) return FormatAmount(StepBack(rows[kept].wage, inputs.increment));
     return lastWageText;
 }
 
-std::string ChartTitle(std::string_view typeName, const ChartFigures& figures) {
+std::string ChartTitle(std::string_view typeName, const ChartInputs& inputs) {
     const std::string_view name = typeName.substr(0, kTypeNameLength);
     std::string title(name);
-    title += " wages between " + FormatAmountGrouped(figures.start) + " and ";
-    title += FormatAmountGrouped(figures.end) + " incremented by " + FormatAmountGrouped(figures.increment);
+    title += " wages between " + FormatAmountGrouped(inputs.start) + " and ";
+    title += FormatAmountGrouped(inputs.end) + " incremented by " + FormatAmountGrouped(inputs.increment);
     title += "/";
     title += name;
     // The unit is the type name less its last two letters: Hour, Week, Month, Year. A name too

@@ -17,8 +17,10 @@
 
 namespace stipendo {
 
-// Start wage, end wage and increment as parsed (a blank or zero end already the start).
-struct ChartFigures {
+// Start wage, end wage and increment as parsed (a blank or zero end already the start): what
+// a printed title shows. Written before any check and never corrected afterwards, so a chart cut
+// at 200 rows still holds the end that was asked for.
+struct ChartInputs {
     double start;
     double end;
     double increment;
@@ -62,7 +64,7 @@ struct ChartRow {
 };
 
 struct Chart {
-    ChartFigures figures{};  // as parsed: what a printed title shows
+    ChartInputs inputs{};  // as parsed: what a printed title shows
     // The fields as written back before any check ("5.00", "10.00", "1.00").
     std::string startText;
     std::string endText;
@@ -100,7 +102,7 @@ std::string IncrementRefusal(double start, double end, double increment);
 
 // The title of a printed chart: "Hourly wages between 5.00 and 10.00 incremented by 1.00/Hour",
 // for a type name of at most kTypeNameLength characters (a longer one is cut).
-std::string ChartTitle(std::string_view typeName, const ChartFigures& figures);
+std::string ChartTitle(std::string_view typeName, const ChartInputs& inputs);
 
 // The chart's rows as the list shows them, each followed by a line end.
 std::string ChartRowsText(const Chart& chart);

@@ -638,8 +638,9 @@ BOOL GetSaveFileName(OPENFILENAME* request);
 
 // Writes `size` bytes of `data` as the whole of the file `path`: beside the file it replaces,
 // renamed over it only once complete, so that the old file survives every failure. FALSE on
-// failure, with the reason in `reason` (cut to reasonSize).
-BOOL WriteWholeFile(LPCSTR path, LPCSTR data, DWORD size, LPSTR reason, int reasonSize);
+// failure, with what to tell the user in `failure` (cut to failureSize): "Could not save
+// "path"." and the reason.
+BOOL WriteWholeFile(LPCSTR path, LPCSTR data, DWORD size, LPSTR failure, int failureSize);
 
 // ---- Print preview -------------------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 #include "platform/files/whole_file.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStorageInfo>
@@ -48,17 +49,22 @@ bool WriteWhole(const QString& path, const QByteArray& data, QString* reason) {
     return true;
 }
 
+QString SaveFailureMessage(const QString& path, const QString& reason) {
+    return QStringLiteral("Could not save \"%1\".\n\n%2").arg(QDir::toNativeSeparators(path), reason);
+}
+
 }  // namespace stipendo::platform
 
 using namespace stipendo::platform;
 
-BOOL WriteWholeFile(LPCSTR path, LPCSTR data, DWORD size, LPSTR reason, int reasonSize) {
+BOOL WriteWholeFile(LPCSTR path, LPCSTR data, DWORD size, LPSTR failure, int failureSize) {
+    const QString file = QString::fromUtf8(path ? path : "");
     QString why;
-    const bool written = WriteWhole(QString::fromUtf8(path ? path : ""), QByteArray(data ? data : "", static_cast<qsizetype>(size)), &why);
-    if (!written && reason && reasonSize > 0) {
-        const QByteArray text = why.toUtf8();
-        CopyText(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), reason,
-                 static_cast<std::size_t>(reasonSize));
+    const bool written = WriteWhole(file, QByteArray(data ? data : "", static_cast<qsizetype>(size)), &why);
+    if (!written && failure && failureSize > 0) {
+        const QByteArray text = SaveFailureMessage(file, why).toUtf8();
+        CopyText(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), failure,
+                 static_cast<std::size_t>(failureSize));
     }
     return written ? TRUE : FALSE;
 }

@@ -167,12 +167,11 @@ int PrinterContext::fail(const QString& reason) {
     const bool reported = finished_;
     abandon();
     if (!reported) {
-        const QString what = !destination_.file.isEmpty()
-                                 ? QStringLiteral("Could not save \"%1\".").arg(QDir::toNativeSeparators(destination_.file))
-                             : !destination_.printer.isEmpty()
+        const QString what = !destination_.printer.isEmpty()
                                  ? QStringLiteral("Could not print on \"%1\".").arg(destination_.printer)
                                  : QStringLiteral("Could not print on the default printer.");
-        const QString text = what + QStringLiteral("\n\n") + reason;
+        const QString text = !destination_.file.isEmpty() ? SaveFailureMessage(destination_.file, reason)
+                                                          : what + QStringLiteral("\n\n") + reason;
         // Titled like the program's own warnings: with its window's caption.
         const QString caption = owner_ ? WindowTitle(owner_) : QGuiApplication::applicationDisplayName();
         MessageBox(owner_, text.toUtf8().constData(), caption.toUtf8().constData(), MB_OK | MB_ICONEXCLAMATION);

@@ -4,13 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
-
 #include <string>
 #include <vector>
 
 #include "engine/chart.h"
-#include "print/chart_inputs.h"
 #include "res/ids.h"
 #include "tests/support/memory_window.h"
 
@@ -31,7 +28,6 @@ protected:
     void SetUp() override {
         testing::ResetDesktop();
         Desktop().cursor = ArrowCursor();
-        ChartInputs = {-1.0, -1.0, -1.0};
     }
 
     int Calculate(const std::string& start, const std::string& end, const std::string& increment,
@@ -79,9 +75,9 @@ TEST_F(CalculateChartTest, SixRowsFromFiveToTen) {
     for (const std::string& row : dialog.rows) EXPECT_EQ(row.size(), 60u);
     EXPECT_EQ(Fields(), (std::vector<std::string>{"5.00", "10.00", "1.00"}));
     EXPECT_TRUE(Desktop().messageBoxes.empty());
-    EXPECT_EQ(ChartInputs.start, 5.0);
-    EXPECT_EQ(ChartInputs.end, 10.0);
-    EXPECT_EQ(ChartInputs.increment, 1.0);
+    EXPECT_EQ(ShownChart().inputs.start, 5.0);
+    EXPECT_EQ(ShownChart().inputs.end, 10.0);
+    EXPECT_EQ(ShownChart().inputs.increment, 1.0);
     // focus on the list, first row selected, the hourglass shown and the old cursor back
     EXPECT_EQ(Desktop().focus, dialog.control(ChartList));
     EXPECT_EQ(dialog.selection, 0);
@@ -109,7 +105,7 @@ TEST_F(CalculateChartTest, EndFieldShowsTheLastRowsWage) {
         ASSERT_EQ(dialog.rows.size(), c.rows);
         EXPECT_EQ(HourlyOf(dialog.rows.back()), c.lastHourly);
         EXPECT_EQ(dialog.text(IDC_END_WAGE), c.endField);
-        EXPECT_EQ(ChartInputs.end, c.askedEnd);
+        EXPECT_EQ(ShownChart().inputs.end, c.askedEnd);
         EXPECT_TRUE(Desktop().messageBoxes.empty());
     }
 }
@@ -193,60 +189,44 @@ TEST_F(CalculateChartTest, FieldsAreCutToTheirLengthBeforeReading) {
     EXPECT_EQ(Calculate("1,500", "1234567890123456789", "1"), 0);
     EXPECT_EQ(dialog.text(IDC_START_WAGE), "1.00");
     EXPECT_EQ(dialog.text(IDC_END_WAGE), "12345678901234.00");  // first 14 characters
-    EXPECT_EQ(ChartInputs.end, 12345678901234.0);
+    EXPECT_EQ(ShownChart().inputs.end, 12345678901234.0);
 }
 
 TEST_F(CalculateChartTest, TwoHundredRowsAtMost) {
-    EXPECT_EQ(Calculate("0", "1000", "1"), 1);
-    ASSERT_EQ(dialog.rows.size(), 200u);
-    EXPECT_EQ(HourlyOf(dialog.rows.front()), "0.00");
-    EXPECT_EQ(HourlyOf(dialog.rows.back()), "199.00");
-    EXPECT_EQ(dialog.text(IDC_END_WAGE), "199.00");
-    EXPECT_EQ(ChartInputs.end, 1000.0);  // the end that was asked for
-    EXPECT_EQ(Messages(), std::vector<std::string>{kTruncatedMessage});
-    ExpectWarningsOnly();
-    EXPECT_EQ(dialog.selection, 0);
-    EXPECT_EQ(Desktop().cursor, ArrowCursor());
-}
-
-TEST_F(CalculateChartTest, ExactlyTwoHundredRowsIsNoTruncation) {
-    EXPECT_EQ(Calculate("1", "200", "1"), 1);
-    EXPECT_EQ(dialog.rows.size(), 200u);
-    EXPECT_TRUE(Desktop().messageBoxes.empty());
-    EXPECT_EQ(dialog.text(IDC_END_WAGE), "200.00");
-}
-
-TEST_F(CalculateChartTest, ListOutOfSpaceKeepsWhatItAccepted) {
-    dialog.capacity = 50;
-    EXPECT_EQ(Calculate("10", "500", "2"), 1);
-    ASSERT_EQ(dialog.rows.size(), 50u);
-    EXPECT_EQ(HourlyOf(dialog.rows.back()), "108.00");
-    EXPECT_EQ(dialog.text(IDC_END_WAGE), "108.00");
-    EXPECT_EQ(Messages(), std::vector<std::string>{kTruncatedMessage});
-    EXPECT_EQ(Desktop().focus, dialog.control(ChartList));
-}
-
-TEST_F(CalculateChartTest, ListWithNoRoomAtAllLeavesTheTidiedEnd) {
-    dialog.capacity = 0;
-    EXPECT_EQ(Calculate("10", "500", "2"), 1);
-    EXPECT_TRUE(dialog.rows.empty());
-    EXPECT_EQ(dialog.text(IDC_END_WAGE), "500.00");
-    EXPECT_EQ(Messages(), std::vector<std::string>{kTruncatedMessage});
-}
-
-TEST(CheckWageRangeTest, DirectCalls) {
-    testing::ResetDesktop();
-    MemoryDialog dialog;
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    EXPECT_EQ(CheckWageRange(dialog.handle(), 0.0, 0.0, "Yearly"), 1);  // all zero, any type
-    EXPECT_EQ(CheckWageRange(dialog.handle(), -5.0, 10.0, "Other"), 1);  // no type, no check
-    EXPECT_EQ(CheckWageRange(dialog.handle(), -5.0, 10.0, ""), 1);
-    EXPECT_EQ(CheckWageRange(dialog.handle(), 5.0, 5.0, "Hourly"), 1);
-    EXPECT_TRUE(Desktop().messageBoxes.empty());
-    EXPECT_EQ(CheckWageRange(dialog.handle(), nan, 5.0, "Hourly"), -1);
-    EXPECT_EQ(CheckWageRange(dialog.handle(), 1.0, nan, "Hourly"), -1);
-    EXPECT_EQ(CheckIncrement(dialog.handle(), 1.0, 2.0, nan), -1);
-    EXPECT_EQ(Desktop().messageBoxes.size(), 3u);
+    // More steps than 200 rows, or than the list takes: the rows it took, the end field at the
+    // last of them (the tidied end with none), and the truncation warning; exactly 200 steps
+    // are no truncation.
+    struct Case {
+        const char *start, *end, *increment;
+        std::size_t capacity;  // rows the list can take
+        std::size_t rows;
+        const char* endField;
+        bool truncated;
+    };
+    const Case cases[] = {
+        {"0", "1000", "1", 1000, 200, "199.00", true},
+        {"1", "200", "1", 1000, 200, "200.00", false},
+        {"10", "500", "2", 50, 50, "108.00", true},
+        {"10", "500", "2", 0, 0, "500.00", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + " to " + c.end + ", list capacity " + std::to_string(c.capacity));
+        testing::ResetDesktop();
+        Desktop().cursor = ArrowCursor();
+        dialog.capacity = c.capacity;
+        EXPECT_EQ(Calculate(c.start, c.end, c.increment), 1);
+        ASSERT_EQ(dialog.rows.size(), c.rows);
+        EXPECT_EQ(ShownChart().rows.size(), c.rows);  // what Print, Copy and Save take
+        EXPECT_EQ(dialog.text(IDC_END_WAGE), c.endField);
+        if (c.rows > 0) {
+            EXPECT_EQ(HourlyOf(dialog.rows.back()), c.endField);
+        }
+        EXPECT_EQ(Messages(), c.truncated ? std::vector<std::string>{kTruncatedMessage} : std::vector<std::string>{});
+        ExpectWarningsOnly();
+        EXPECT_EQ(Desktop().focus, dialog.control(ChartList));
+        EXPECT_EQ(Desktop().cursor, ArrowCursor());
+    }
+    EXPECT_EQ(ShownChart().inputs.end, 500.0);  // the end that was asked for, not the last row's
 }
 
 }  // namespace

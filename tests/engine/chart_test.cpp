@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace stipendo {
@@ -21,7 +22,7 @@ TEST(ComputeChartTest, RowsTidiedFieldsAndFigures) {
     EXPECT_EQ(chart.endText, "10.50");      // as written back before the run
     EXPECT_EQ(chart.lastWageText, "10.00");  // the end field after it: the last row's wage
     EXPECT_EQ(chart.incrementText, "1.00");
-    EXPECT_EQ(chart.figures.end, 10.5);
+    EXPECT_EQ(chart.inputs.end, 10.5);
     EXPECT_FALSE(chart.truncated);
 }
 
@@ -60,6 +61,15 @@ TEST(ComputeChartTest, EachTypesRangeIsAcceptedToItsBoundsAndNoFurther) {
     }
     // A name that stands for no type checks nothing, and shows the widest bounds if asked.
     EXPECT_EQ(WageRangeRefusal(-5.0, 1e12, "Other"), "");
+    EXPECT_EQ(WageRangeRefusal(-5.0, 10.0, ""), "");
+    // All zero passes the range for any type (the increment check refuses it), and so do equal ends.
+    EXPECT_EQ(WageRangeRefusal(0.0, 0.0, "Yearly"), "");
+    EXPECT_EQ(WageRangeRefusal(5.0, 5.0, "Hourly"), "");
+    // Not a number is no wage and no increment.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(WageRangeRefusal(nan, 5.0, "Hourly"), WageRangeMessage("Hourly"));
+    EXPECT_EQ(WageRangeRefusal(1.0, nan, "Hourly"), WageRangeMessage("Hourly"));
+    EXPECT_EQ(IncrementRefusal(1.0, 2.0, nan), kIncrementRangeMessage);
     EXPECT_NE(WageRangeMessage("Other").find("Other Wage range is 0.00 to 99,999,999.00"), std::string::npos);
 }
 
@@ -69,7 +79,7 @@ TEST(ComputeChartTest, CutAtTwoHundredRows) {
     EXPECT_TRUE(chart.truncated);
     EXPECT_EQ(chart.rows.back().wage, 199.0);
     EXPECT_EQ(chart.lastWageText, "199.00");
-    EXPECT_EQ(chart.figures.end, 1000.0);  // the end that was asked for
+    EXPECT_EQ(chart.inputs.end, 1000.0);  // the end that was asked for
     EXPECT_FALSE(ComputeChart({"1", "200", "1", "Hourly"}).truncated);  // exactly 200 rows
 }
 
@@ -129,7 +139,7 @@ TEST(ChartWritersTest, TextCsvAndJsonOfASmallChart) {
 TEST(ChartWritersTest, TitlesAndRows) {
     struct Case {
         const char* type;
-        ChartFigures figures;
+        ChartInputs inputs;
         const char* title;
     };
     const Case cases[] = {
@@ -140,7 +150,7 @@ TEST(ChartWritersTest, TitlesAndRows) {
         {"", {1, 2, 1}, " wages between 1.00 and 2.00 incremented by 1.00/"},
         {"Fortnightly", {1, 2, 1}, "Fortnig wages between 1.00 and 2.00 incremented by 1.00/Fortn"},
     };
-    for (const Case& c : cases) EXPECT_EQ(ChartTitle(c.type, c.figures), c.title);
+    for (const Case& c : cases) EXPECT_EQ(ChartTitle(c.type, c.inputs), c.title);
     // An amount longer than its column is kept whole and pushes the rest of the row right.
     EXPECT_EQ(FormatChartRow({123456789.0, 1.0, 2.0, 3.0}),
               "  123,456,789.00            1.00            2.00             3.00");

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/calculate_chart.h"
 #include "app/chart_commands.h"
 #include "print/print_chart.h"
 #include "res/ids.h"
@@ -28,13 +29,6 @@ protected:
     void TearDown() override {
         platform::testing::SetSaveDialogHandler(nullptr);
         ProgramTest::TearDown();
-    }
-
-    static void Calculate(HWND main, const char* start, const char* end, const char* increment) {
-        SetDlgItemText(main, IDC_START_WAGE, start);
-        SetDlgItemText(main, IDC_END_WAGE, end);
-        SetDlgItemText(main, IDC_INCREMENT, increment);
-        SendMessage(main, WM_COMMAND, IDM_CALCULATE, 0);
     }
 
     // The Save dialog answers `name`; records the folder and name it offered.
@@ -77,7 +71,7 @@ TEST_F(ChartOutputsTest, CopyPutsTextAndATableOnTheClipboard) {
                   "</table>\n");
 
         // A cut chart copies the 200 rows it shows, from the system menu's entry as well.
-        CalculateTwoHundredRows(main);
+        Calculate(main, "0", "1000", "1");  // 200 rows, cut at 199.00
         SendMessage(main, WM_SYSCOMMAND, IDM_SYSTEM_COPY, 0);
         copied = QGuiApplication::clipboard()->mimeData();
         EXPECT_EQ(copied->text().count(QLatin1Char('\n')), 201);
@@ -110,7 +104,7 @@ TEST_F(ChartOutputsTest, SaveAsCsvWritesTheAmountsAsPlainNumbers) {
                   "6.00,240.00,1040.00,12480.00\r\n"
                   "7.00,280.00,1213.33,14560.00\r\n");
         // The next Save starts in the folder of the last one; 200 rows make 201 lines.
-        CalculateTwoHundredRows(main);
+        Calculate(main, "0", "1000", "1");  // 200 rows, cut at 199.00
         messageBoxes.clear();  // the truncation warning
         AnswerSaveDialog("long.CSV");
         SendMessage(main, WM_SYSCOMMAND, IDM_SYSTEM_SAVE, 0);
@@ -154,12 +148,12 @@ TEST_F(ChartOutputsTest, TheSavedPdfAndThePreviewHoldThePagesPrintPrints) {
     int previewPages = -1;
     bool dialogSeen = false;
     RunProgram([&](HWND main) {
-        CalculateTwoHundredRows(main);
+        Calculate(main, "0", "1000", "1");  // 200 rows, cut at 199.00
         messageBoxes.clear();  // the truncation warning
         AnswerSaveDialog(saved);
         SendMessage(main, WM_COMMAND, IDM_SAVE, 0);
         AnswerPrintDialog({printed, 1, false}, &dialogSeen);
-        EXPECT_EQ(PrintChart(main), 1);
+        EXPECT_EQ(PrintChart(main, ShownChart()), 1);
 
         // The preview shows as many pages; its Print is the Print command, dialog and all.
         QFile::remove(printed);
@@ -194,10 +188,9 @@ TEST_F(ChartOutputsTest, TheCommandLinePrintsThePagesTheWindowPrints) {
     const QString fromCommandLine = folder.filePath("command-line.pdf");
     bool dialogSeen = false;
     RunProgram([&](HWND main) {
-        SendDlgItemMessage(main, IDC_WAGE_TYPE, CB_SETCURSEL, 1, 0);  // Weekly
-        Calculate(main, "200", "4000", "25");
+        Calculate(main, "200", "4000", "25", 1);  // Weekly
         AnswerPrintDialog({fromWindow, 1, false}, &dialogSeen);
-        EXPECT_EQ(PrintChart(main), 1);
+        EXPECT_EQ(PrintChart(main, ShownChart()), 1);
     });
     QProcess commandLine;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

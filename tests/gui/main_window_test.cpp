@@ -31,12 +31,6 @@ using platform::testing::TimerInterval;
 
 class MainWindowTest : public ProgramTest {
 protected:
-    void TypeRange(HWND main, const char* start, const char* end, const char* increment) {
-        SetDlgItemText(main, IDC_START_WAGE, start);
-        SetDlgItemText(main, IDC_END_WAGE, end);
-        SetDlgItemText(main, IDC_INCREMENT, increment);
-    }
-
     // Chooses an entry of the open system menu by its mnemonic letter.
     static void ChooseFromOpenMenu(char letter) {
         Soon([letter] {
@@ -115,25 +109,34 @@ TEST_F(MainWindowTest, ChoosingATypeRewritesTheIncrement) {
 
 TEST_F(MainWindowTest, EnterInAnyFieldRunsCalculate) {
     RunProgram([&](HWND main) {
+        // Each field gets another end wage, so that each Enter shows a chart of its own.
+        int end = 10;
         for (const int id : {IDC_START_WAGE, IDC_END_WAGE, IDC_INCREMENT, IDC_WAGE_TYPE, ChartList}) {
             SCOPED_TRACE(id);
-            SendDlgItemMessage(main, ChartList, LB_RESETCONTENT, 0, 0);
-            TypeRange(main, "5", "10", "1");
+            FillFields(main, "5", std::to_string(end).c_str(), "1");
             QWidget* field = Control(main, id);
             field->setFocus();
             QTest::keyClick(field, Qt::Key_Return);
-            EXPECT_EQ(Rows(main), 6);
+            EXPECT_EQ(Rows(main), end - 4);
             EXPECT_EQ(Text(main, IDC_START_WAGE), "5.00");
             EXPECT_EQ(QApplication::focusWidget(), Control(main, ChartList));
+            ++end;
         }
-        // Enter on another push button presses that button instead.
-        SendDlgItemMessage(main, ChartList, LB_RESETCONTENT, 0, 0);
+        // Enter on another push button presses that button instead: Print asks for a printer
+        // and Calculate does not run.
+        int printDialogs = 0;
+        platform::testing::SetPrintDialogHandler([&](PRINTDLG&) {
+            ++printDialogs;
+            return FALSE;
+        });
+        FillFields(main, "1", "2", "1");
         QWidget* print = Control(main, IDM_PRINT);
         print->setFocus();
         QTest::keyClick(print, Qt::Key_Return);
-        ASSERT_EQ(messageBoxes.size(), 1u);
-        EXPECT_EQ(messageBoxes[0].text, "You must Calculate wages before\nyou can print a Wage Chart");
-        EXPECT_EQ(Rows(main), 0);
+        platform::testing::SetPrintDialogHandler(nullptr);
+        EXPECT_EQ(printDialogs, 1);
+        EXPECT_EQ(Rows(main), end - 5);
+        EXPECT_TRUE(messageBoxes.empty());
     });
 }
 
@@ -220,7 +223,7 @@ TEST_F(MainWindowTest, FieldsTakeNoMoreThanCalculateReadsAndOnlyWhatTheyCanShow)
 
 TEST_F(MainWindowTest, EscapeDoesNothing) {
     RunProgram([&](HWND main) {
-        TypeRange(main, "5", "10", "1");
+        FillFields(main, "5", "10", "1");
         QTest::keyClick(Control(main, IDC_START_WAGE), Qt::Key_Escape);
         QTest::keyClick(Control(main, IDC_INCREMENT), Qt::Key_Escape);
         EXPECT_TRUE(IsWindow(main));
@@ -242,31 +245,41 @@ TEST_F(MainWindowTest, SystemMenuEntriesAndForwarding) {
             {"&Restore", SC_RESTORE},     {"&Move", SC_MOVE},
             {"Mi&nimize", SC_MINIMIZE},   {"", 0},
             {"Close/&Exit\tAlt+F4", SC_CLOSE}, {"", 0},
-            {"&Calculate!", 903},         {"&Print...", 905},
-            {"Stipendo &Help...", 904},   {"&About Stipendo...", 902},
-            {"", 0},                      {"Cop&y Chart\tCtrl+C", 906},
-            {"&Save Chart As...\tCtrl+S", 907}, {"Print Pre&view...", 908},
+            {"&Calculate!", IDM_SYSTEM_CALCULATE},
+            {"&Print...", IDM_SYSTEM_PRINT},
+            {"Stipendo &Help...", IDM_SYSTEM_HELP},
+            {"&About Stipendo...", IDM_SYSTEM_ABOUT},
+            {"", 0},
+            {"Cop&y Chart\tCtrl+C", IDM_SYSTEM_COPY},
+            {"&Save Chart As...\tCtrl+S", IDM_SYSTEM_SAVE},
+            {"Print Pre&view...", IDM_SYSTEM_PREVIEW},
         };
         EXPECT_EQ(entries, expected);
         // The chart's own entries are greyed while there is no chart.
         EXPECT_EQ(greyed, (std::vector<std::string>{"Cop&y Chart\tCtrl+C", "&Save Chart As...\tCtrl+S", "Print Pre&view..."}));
 
         // Alt+Space opens it; "Calculate!" does what the button does.
-        TypeRange(main, "5", "10", "1");
+        FillFields(main, "5", "10", "1");
         ChooseFromOpenMenu('c');
         QTest::keyClick(Control(main, IDC_START_WAGE), Qt::Key_Space, Qt::AltModifier);
         EXPECT_EQ(Rows(main), 6);
 
-        // A right click on the window's background opens it too; "Print..." prints.
-        SendDlgItemMessage(main, ChartList, LB_RESETCONTENT, 0, 0);
+        // A right click on the window's background opens it too; "Print..." prints (here: it
+        // refuses the empty chart a refused Calculate leaves).
+        FillFields(main, "10", "5", "1");
+        SendMessage(main, WM_COMMAND, IDM_CALCULATE, 0);
+        messageBoxes.clear();
         ChooseFromOpenMenu('p');
         const QPoint background = platform::FindDialog(main)->clientOrigin() + QPoint(2, 2);
         QTest::mouseClick(Widget(main)->windowHandle(), Qt::RightButton, {}, background);
         ASSERT_EQ(messageBoxes.size(), 1u);
         EXPECT_EQ(messageBoxes[0].caption, "Stipendo");
 
+        EXPECT_EQ(messageBoxes[0].text, "You must Calculate wages before\nyou can print a Wage Chart");
+
         // The forwarded commands answer TRUE, the platform's own entries FALSE.
-        EXPECT_EQ(MAINDLGPROC(main, WM_SYSCOMMAND, 903, 0), TRUE);
+        FillFields(main, "5", "10", "1");
+        EXPECT_EQ(MAINDLGPROC(main, WM_SYSCOMMAND, IDM_SYSTEM_CALCULATE, 0), TRUE);
         EXPECT_EQ(Rows(main), 6);
         EXPECT_EQ(MAINDLGPROC(main, WM_SYSCOMMAND, SC_MINIMIZE, 0), FALSE);
         EXPECT_EQ(MAINDLGPROC(main, WM_SYSCOMMAND, SC_CLOSE, 0), FALSE);

@@ -43,14 +43,6 @@ protected:
         });
     }
 
-    void Calculate(HWND main, const char* start, const char* end, const char* increment, int type = 0) {
-        SendDlgItemMessage(main, IDC_WAGE_TYPE, CB_SETCURSEL, static_cast<WPARAM>(type), 0);
-        SetDlgItemText(main, IDC_START_WAGE, start);
-        SetDlgItemText(main, IDC_END_WAGE, end);
-        SetDlgItemText(main, IDC_INCREMENT, increment);
-        CalculateChart(main);
-    }
-
     // The page line of each page printed, in order.
     std::vector<std::string> PageLines() const {
         std::vector<std::string> lines;
@@ -93,7 +85,7 @@ TEST_F(PrintChartTest, OnePageDrawnStepByStep) {
     ChoosePrinter();
     RunProgram([&](HWND main) {
         Calculate(main, "5", "10", "1");
-        EXPECT_EQ(PrintChart(main), 1);
+        EXPECT_EQ(PrintChart(main, ShownChart()), 1);
         // Afterwards the main window takes input again and the box is gone.
         EXPECT_TRUE(Widget(main)->isEnabled());
         EXPECT_FALSE(IsWindow(PrintProgressDialog));
@@ -144,22 +136,23 @@ TEST_F(PrintChartTest, OnePageDrawnStepByStep) {
 
 TEST_F(PrintChartTest, RowsPerPageAndPageCounts) {
     struct Case {
+        const char* start;
         const char* end;
         std::vector<int> rowsPerPage;
     };
     const Case cases[] = {
-        {"46", {46}},                        // N = L: one page
-        {"47", {46, 1}},                     // N = L + 1: the second page holds one row, in slot 0
-        {"1000", {46, 46, 46, 46, 16}},      // 200 rows (truncated) in five pages
+        {"1", "46", {46}},                       // N = L: one page
+        {"1", "47", {46, 1}},                    // N = L + 1: the second page holds one row, in slot 0
+        {"0", "1000", {46, 46, 46, 46, 16}},     // 200 rows (truncated) in five pages
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.end);
         recording = std::make_shared<PrinterRecording>();
         ChoosePrinter();
         RunProgram([&](HWND main) {
-            Calculate(main, c.end == std::string("1000") ? "0" : "1", c.end, "1");
+            Calculate(main, c.start, c.end, "1");
             messageBoxes.clear();
-            EXPECT_EQ(PrintChart(main), 1);
+            EXPECT_EQ(PrintChart(main, ShownChart()), 1);
         });
         std::vector<int> rows;
         for (const auto& page : recording->pages) rows.push_back(RowsOn(page));
@@ -178,7 +171,7 @@ TEST_F(PrintChartTest, CopiesCollatedOrPageByPage) {
         ChoosePrinter(3, collate);
         RunProgram([&](HWND main) {
             Calculate(main, "1", "47", "1");  // two pages
-            EXPECT_EQ(PrintChart(main), 1);
+            EXPECT_EQ(PrintChart(main, ShownChart()), 1);
         });
         const std::string one = "Wage Chart - Page 1 of 2";
         const std::string two = "Wage Chart - Page 2 of 2";
@@ -192,18 +185,18 @@ TEST_F(PrintChartTest, CopiesCollatedOrPageByPage) {
 TEST_F(PrintChartTest, TitleFollowsTheLastCalculateAndTheTypeShown) {
     RunProgram([&](HWND main) {
         Calculate(main, "5", "10", "1");
-        EXPECT_EQ(BuildChartTitle(main), "Hourly wages between 5.00 and 10.00 incremented by 1.00/Hour");
+        EXPECT_EQ(BuildChartTitle(main, ShownChart().inputs), "Hourly wages between 5.00 and 10.00 incremented by 1.00/Hour");
         // The type changed after Calculate: the new name with the old figures.
         SendDlgItemMessage(main, IDC_WAGE_TYPE, CB_SETCURSEL, 1, 0);
-        EXPECT_EQ(BuildChartTitle(main), "Weekly wages between 5.00 and 10.00 incremented by 1.00/Week");
+        EXPECT_EQ(BuildChartTitle(main, ShownChart().inputs), "Weekly wages between 5.00 and 10.00 incremented by 1.00/Week");
         Calculate(main, "20000", "100000", "5000", 3);
-        EXPECT_EQ(BuildChartTitle(main),
+        EXPECT_EQ(BuildChartTitle(main, ShownChart().inputs),
                   "Yearly wages between 20,000.00 and 100,000.00 incremented by 5,000.00/Year");
         Calculate(main, "1.73", "100", "100", 2);
-        EXPECT_EQ(BuildChartTitle(main), "Monthly wages between 1.73 and 100.00 incremented by 100.00/Month");
+        EXPECT_EQ(BuildChartTitle(main, ShownChart().inputs), "Monthly wages between 1.73 and 100.00 incremented by 100.00/Month");
         // A truncated chart names the end that was asked for.
         Calculate(main, "0", "1000", "1");
-        EXPECT_EQ(BuildChartTitle(main), "Hourly wages between 0.00 and 1,000.00 incremented by 1.00/Hour");
+        EXPECT_EQ(BuildChartTitle(main, ShownChart().inputs), "Hourly wages between 0.00 and 1,000.00 incremented by 1.00/Hour");
     });
 }
 
@@ -217,7 +210,7 @@ TEST_F(PrintChartTest, PercentagesOfTheChartDone) {
 TEST_F(PrintChartTest, EmptyChartIsRefusedWithoutADialog) {
     ChoosePrinter();
     RunProgram([&](HWND main) {
-        EXPECT_EQ(PrintChart(main), 0);
+        EXPECT_EQ(PrintChart(main, ShownChart()), 0);
         Calculate(main, "10", "5", "1");  // refused: the chart stays empty
         messageBoxes.clear();
         QTest::mouseClick(Control(main, IDM_PRINT), Qt::LeftButton);
@@ -236,7 +229,7 @@ TEST_F(PrintChartTest, DismissedDialogPrintsNothing) {
     });
     RunProgram([&](HWND main) {
         Calculate(main, "5", "10", "1");
-        EXPECT_EQ(PrintChart(main), 1);
+        EXPECT_EQ(PrintChart(main, ShownChart()), 1);
         EXPECT_TRUE(Widget(main)->isEnabled());
     });
     EXPECT_EQ(dialogsShown, 1);
@@ -250,7 +243,7 @@ TEST_F(PrintChartTest, RefusedDocumentAndFailingPage) {
     RunProgram([&](HWND main) {
         Calculate(main, "0", "1000", "1");
         messageBoxes.clear();
-        EXPECT_EQ(PrintChart(main), 0);
+        EXPECT_EQ(PrintChart(main, ShownChart()), 0);
         EXPECT_FALSE(IsWindow(PrintProgressDialog));  // it opened and closed again
         EXPECT_TRUE(Widget(main)->isEnabled());
     });
@@ -265,7 +258,7 @@ TEST_F(PrintChartTest, RefusedDocumentAndFailingPage) {
     ChoosePrinter(2, true, failing);
     RunProgram([&](HWND main) {
         Calculate(main, "0", "1000", "1");
-        EXPECT_EQ(PrintChart(main), 0);
+        EXPECT_EQ(PrintChart(main, ShownChart()), 0);
         EXPECT_TRUE(Widget(main)->isEnabled());
     });
     EXPECT_EQ(recording->pages.size(), 1u);  // the job stopped at the failing page
@@ -283,7 +276,7 @@ TEST_F(PrintChartTest, CancelDuringPageTwoOfFive) {
     std::shared_ptr<PrinterRecording> cancelled = recording;
     RunProgram([&](HWND main) {
         Calculate(main, "0", "1000", "1");
-        EXPECT_EQ(PrintChart(main), 0);
+        EXPECT_EQ(PrintChart(main, ShownChart()), 0);
         EXPECT_EQ(PrintAborted, 1);
         EXPECT_EQ(PrintProgressDialog, nullptr);
         EXPECT_TRUE(Widget(main)->isEnabled());  // the box enabled it as it went
@@ -291,7 +284,7 @@ TEST_F(PrintChartTest, CancelDuringPageTwoOfFive) {
         // The next job starts afresh, with a new box.
         recording = std::make_shared<PrinterRecording>();
         ChoosePrinter();
-        EXPECT_EQ(PrintChart(main), 1);
+        EXPECT_EQ(PrintChart(main, ShownChart()), 1);
         EXPECT_EQ(PrintAborted, 0);
         EXPECT_EQ(recording->pages.size(), 5u);
     });
@@ -330,7 +323,7 @@ TEST_F(PrintChartTest, ProgressBoxCancelsOnEnterAndEscape) {
         ChoosePrinter(1, false, options);
         RunProgram([&](HWND main) {
             Calculate(main, "0", "1000", "1");
-            EXPECT_EQ(PrintChart(main), 0) << key;
+            EXPECT_EQ(PrintChart(main, ShownChart()), 0) << key;
         });
         EXPECT_TRUE(recording->pages.empty()) << key;
     }

@@ -5,6 +5,7 @@
 
 #include <cups/cups.h>
 
+#include "app/calculate_chart.h"
 #include "print/print_chart.h"
 #include "res/ids.h"
 #include "tests/gui/print_dialog_driver.h"
@@ -30,10 +31,10 @@ TEST_F(PrintCupsTest, TwoCollatedCopiesReachThePrinter) {
 
     bool dialogSeen = false;
     RunProgram([&](HWND main) {
-        CalculateTwoHundredRows(main);
+        Calculate(main, "0", "1000", "1");  // 200 rows, cut at 199.00
         messageBoxes.clear();
         AnswerPrintDialog({QString(), 2, true}, &dialogSeen);  // the default printer
-        EXPECT_EQ(PrintChart(main), 1);
+        EXPECT_EQ(PrintChart(main, ShownChart()), 1);
     });
     ASSERT_TRUE(dialogSeen);
     const QByteArray job = cups.waitForJob(30000);

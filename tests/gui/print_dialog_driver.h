@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/win16.h"
-#include "res/ids.h"
 
 namespace stipendo::testing {
 
@@ -29,14 +28,6 @@ struct PrintOffer {
     int copies = 0;
     bool collate = true;
 };
-
-// A chart of 200 rows: Hourly 0 to 1000 by 1, cut at 200.00.
-inline void CalculateTwoHundredRows(HWND main) {
-    SetDlgItemText(main, IDC_START_WAGE, "0");
-    SetDlgItemText(main, IDC_END_WAGE, "1000");
-    SetDlgItemText(main, IDC_INCREMENT, "1");
-    SendMessage(main, WM_COMMAND, IDM_CALCULATE, 0);
-}
 
 // Fills in the Print dialog that is about to open, then accepts it.
 inline void AnswerPrintDialog(const PrintChoice& choice, bool* seen, PrintOffer* offer = nullptr) {

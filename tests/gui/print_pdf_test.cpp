@@ -20,13 +20,13 @@ TEST_F(PrintPdfTest, TwoCollatedCopiesOfATwoHundredRowChart) {
     bool dialogSeen = false;
     PrintOffer first, second;
     RunProgram([&](HWND main) {
-        CalculateTwoHundredRows(main);
+        Calculate(main, "0", "1000", "1");  // 200 rows, cut at 199.00
         messageBoxes.clear();
         AnswerPrintDialog({pdf, 2, true}, &dialogSeen, &first);
-        EXPECT_EQ(PrintChart(main), 1);
+        EXPECT_EQ(PrintChart(main, ShownChart()), 1);
         // Nothing carries over: the next Print dialog offers one copy, not collated, again.
         AnswerPrintDialog({pdf, 2, true}, &dialogSeen, &second);
-        EXPECT_EQ(PrintChart(main), 1);
+        EXPECT_EQ(PrintChart(main, ShownChart()), 1);
     });
     ASSERT_TRUE(dialogSeen);
     EXPECT_EQ(first.copies, 1);
@@ -78,10 +78,10 @@ TEST_F(PrintPdfTest, AFileThatCannotBeWrittenIsOneWarningAndAFailedJob) {
         SCOPED_TRACE(c.file.toStdString());
         bool dialogSeen = false;
         RunProgram([&](HWND main) {
-            CalculateTwoHundredRows(main);
+            Calculate(main, "0", "1000", "1");  // 200 rows, cut at 199.00
             messageBoxes.clear();
             AnswerPrintDialog({c.file, 1, false}, &dialogSeen);
-            EXPECT_EQ(PrintChart(main), 0);
+            EXPECT_EQ(PrintChart(main, ShownChart()), 0);
             EXPECT_TRUE(Widget(main)->isEnabled());
         });
         ASSERT_EQ(messageBoxes.size(), 1u);

@@ -15,15 +15,10 @@
 
 #include "platform/testing.h"
 #include "platform/win16.h"
+#include "res/ids.h"
+#include "tests/support/message_box_record.h"
 
 namespace stipendo::testing {
-
-struct RecordedMessageBox {
-    HWND owner;
-    std::string text;
-    std::string caption;
-    UINT type;
-};
 
 class ProgramTest : public ::testing::Test {
 protected:
@@ -71,12 +66,27 @@ protected:
         GetDlgItemText(main, id, buffer, sizeof buffer);
         return buffer;
     }
-    static LRESULT Rows(HWND main) { return SendDlgItemMessage(main, 109, LB_GETCOUNT, 0, 0); }
+    static LRESULT Rows(HWND main) { return SendDlgItemMessage(main, ChartList, LB_GETCOUNT, 0, 0); }
+
+    // Types a wage range and increment into the main window's fields, as the user would.
+    static void FillFields(HWND main, const char* start, const char* end, const char* increment) {
+        SetDlgItemText(main, IDC_START_WAGE, start);
+        SetDlgItemText(main, IDC_END_WAGE, end);
+        SetDlgItemText(main, IDC_INCREMENT, increment);
+    }
+
+    // Chooses the wage type at `type` (0 Hourly to 3 Yearly), fills the fields and presses
+    // Calculate. The type is chosen first, as it rewrites the increment.
+    static void Calculate(HWND main, const char* start, const char* end, const char* increment, int type = 0) {
+        SendDlgItemMessage(main, IDC_WAGE_TYPE, CB_SETCURSEL, static_cast<WPARAM>(type), 0);
+        FillFields(main, start, end, increment);
+        SendMessage(main, WM_COMMAND, IDM_CALCULATE, 0);
+    }
 
     // Runs `action` as soon as the event loop is back (inside a menu's or a dialog's own loop).
     static void Soon(std::function<void()> action) { QTimer::singleShot(0, std::move(action)); }
 
-    std::vector<RecordedMessageBox> messageBoxes;
+    std::vector<MessageBoxRecord> messageBoxes;
     HWND mainWindow = nullptr;
 };
 

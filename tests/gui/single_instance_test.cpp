@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QEventLoop>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -17,8 +16,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "res/ids.h"
 #include "tests/gui/program_fixture.h"
 #include "tests/support/unix_listener.h"
+#include "tests/support/wait_until.h"
 
 namespace stipendo::testing {
 namespace {
@@ -31,20 +32,6 @@ std::unique_ptr<QProcess> StartCopy(const QString& runtimeFolder) {
     process->setProcessEnvironment(environment);
     process->start(QStringLiteral(STIPENDO_PROGRAM), QStringList());
     return process;
-}
-
-// Keeps this program's event loop turning (it may be the copy others ask) until done() or
-// the time is up.
-bool WaitUntil(const std::function<bool()>& done, int milliseconds) {
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (done()) loop.quit();
-    });
-    poll.start(20);
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    if (!done()) loop.exec();
-    return done();
 }
 
 // Asks the copy listening in a runtime folder for its main window, as a second copy would.
@@ -105,7 +92,7 @@ TEST_F(SingleInstanceTest, SecondCopyRaisesTheOpenAboutBoxAboveTheMainWindow) {
             EXPECT_EQ(GetLastActivePopup(main), about);
             EndDialog(about, 0);
         });
-        SendMessage(main, WM_COMMAND, 802, 0);
+        SendMessage(main, WM_COMMAND, IDM_ABOUT, 0);
     });
 }
 

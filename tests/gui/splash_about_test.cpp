@@ -373,7 +373,7 @@ TEST_F(AboutTest, OnlyOkClosesIt) {
             QTest::keyClick(ok, Qt::Key_F4, Qt::AltModifier);
             box->close();
             EXPECT_EQ(SendMessage(about, WM_COMMAND, IDCANCEL, 0), 0);
-            EXPECT_EQ(SendMessage(about, WM_COMMAND, 805, 0), 0);
+            EXPECT_EQ(SendMessage(about, WM_COMMAND, IDM_EXIT, 0), 0);  // the main window's Exit
             QTest::keyClick(ok, Qt::Key_Tab);  // the only tab stop
             EXPECT_EQ(box->focusWidget(), ok);
             EXPECT_TRUE(IsWindow(about));
@@ -396,9 +396,9 @@ TEST_F(AboutTest, TextsOfTheProductAndContactGroups) {
         Soon([&] {
             const HWND about = OpenAbout();
             ASSERT_NE(about, nullptr);
-            EXPECT_EQ(Text(about, 106), "Stipendo v1.0a [14-Jan-94]");
-            EXPECT_EQ(Text(about, 101), kCopyrightLine);
-            EXPECT_EQ(Text(about, 104), kContactAddress);
+            EXPECT_EQ(Text(about, IDC_ABOUT_PRODUCT), "Stipendo v1.0a [14-Jan-94]");
+            EXPECT_EQ(Text(about, IDC_ABOUT_COPYRIGHT), kCopyrightLine);
+            EXPECT_EQ(Text(about, IDC_ABOUT_MAIL), kContactAddress);
             CloseAbout();
         });
         SendMessage(main, WM_SYSCOMMAND, IDM_SYSTEM_ABOUT, 0);  // the system menu's entry

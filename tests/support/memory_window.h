@@ -10,15 +10,9 @@
 #include <vector>
 
 #include "platform/win16.h"
+#include "tests/support/message_box_record.h"
 
 namespace stipendo::testing {
-
-struct MessageBoxRecord {
-    HWND owner;
-    std::string text;
-    std::string caption;
-    UINT type;
-};
 
 class MemoryDialog;
 

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "tests/gui/program_fixture.h"
+#include "tests/support/wait_until.h"
 
 namespace stipendo::testing {
 
@@ -43,15 +44,6 @@ protected:
         QTest::qWait(250);  // the last events arrive and are handled
         *returned = true;
         EXPECT_EQ(xdotool.exitCode(), 0) << xdotool.readAllStandardError().toStdString();
-    }
-
-    static bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 3000) {
-        const QDeadlineTimer deadline(milliseconds);
-        while (!condition()) {
-            if (deadline.hasExpired()) return false;
-            QTest::qWait(20);
-        }
-        return true;
     }
 
     // Clicks with the left button at a point of a widget, through the X server.

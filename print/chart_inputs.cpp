@@ -1,7 +1,0 @@
-#include "print/chart_inputs.h"
-
-namespace stipendo {
-
-ChartFigures ChartInputs{0.0, 0.0, 0.0};
-
-}  // namespace stipendo
