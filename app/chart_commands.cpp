@@ -21,13 +21,10 @@ std::string& LastFolder() {
 
 bool ChartIsEmpty() { return ShownChart().rows.empty(); }
 
-bool EndsWith(std::string_view text, std::string_view ending) {
-    if (text.size() < ending.size()) return false;
-    for (std::size_t i = 0; i < ending.size(); ++i) {
-        const char c = text[text.size() - ending.size() + i];
-        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != ending[i]) return false;
-    }
-    return true;
+// Whether the name ends in the extension, in capitals or not.
+bool HasExtension(const std::string& name, std::string_view extension) {
+    return name.size() >= extension.size() &&
+           lstrcmpi(name.c_str() + (name.size() - extension.size()), std::string(extension).c_str()) == 0;
 }
 
 // Hands a text to the clipboard in a format, as a block of its own.
@@ -93,7 +90,7 @@ void SaveChartAs(HWND mainWindow) {
     const std::string path = file;
     LastFolder() = path.substr(0, request.nFileOffset);
     // The name's extension says the format; another extension takes the chosen pattern's.
-    const bool pdf = EndsWith(path, ".pdf") || (!EndsWith(path, ".csv") && request.nFilterIndex == 2);
+    const bool pdf = HasExtension(path, ".pdf") || (!HasExtension(path, ".csv") && request.nFilterIndex == 2);
     const HCURSOR previousCursor = SetCursor(LoadCursor(nullptr, IDC_WAIT));
     if (pdf) {
         SavePdf(mainWindow, path);

@@ -62,12 +62,6 @@ std::string Cut(std::string_view text, std::size_t length) {
     return std::string(text.substr(0, end));
 }
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return lower;
-}
-
 // A command line that cannot be read: the reason in one line, then the usage.
 int Unreadable(std::FILE* err, const std::string& reason) {
     std::fprintf(err, "stipendo: %s\n\n%s", reason.c_str(), kUsage);
@@ -99,7 +93,7 @@ std::string ReadRequest(int argc, const char* const* argv, Request& request) {
             if (!takeValue()) return "--type needs a type";
             request.typePosition = 0;
             for (int position = 1; position <= kWageTypeCount; ++position) {
-                if (Lower(WageTypeName(position)) == Lower(value)) request.typePosition = position;
+                if (lstrcmpi(std::string(WageTypeName(position)).c_str(), value.c_str()) == 0) request.typePosition = position;
             }
             if (request.typePosition == 0) {
                 return "unknown wage type \"" + value + "\" (hourly, weekly, monthly or yearly)";
@@ -111,10 +105,11 @@ std::string ReadRequest(int argc, const char* const* argv, Request& request) {
             request.incrementGiven = true;
         } else if (argument == "--format" && !print) {
             if (!takeValue()) return "--format needs text, csv or json";
-            request.format = Lower(value);
-            if (request.format != "text" && request.format != "csv" && request.format != "json") {
-                return "unknown format \"" + value + "\" (text, csv or json)";
+            request.format.clear();
+            for (const char* format : {"text", "csv", "json"}) {
+                if (lstrcmpi(format, value.c_str()) == 0) request.format = format;
             }
+            if (request.format.empty()) return "unknown format \"" + value + "\" (text, csv or json)";
         } else if (argument == "--pdf" && print) {
             if (!takeValue() || value.empty()) return "--pdf needs a file";
             request.pdf = value;

@@ -1,20 +1,14 @@
-// The command line: charts and prints with no window and no display.
-//
-//   stipendo --help | -h          usage on stdout, exit 0
-//   stipendo --version            the version and the build's date on stdout, exit 0
-//   stipendo chart START [END] [--type TYPE] [--increment AMOUNT] [--format text|csv|json]
-//   stipendo print START [END] [--type TYPE] [--increment AMOUNT]
-//                  [--pdf FILE | --printer NAME] [--copies N] [--collate]
-//
+// The command line: charts and prints with no window and no display. What it takes is its usage
+// text (CommandLineUsage, shown by --help), the one place the commands and options are listed.
 // The figures are read as the window reads its fields, with the same checks and messages.
-// Exit codes: 0 done (a chart cut at 200 rows too), 1 a print that failed, 2 refused figures or
-// a command line that cannot be read, 130 a print cancelled with Ctrl+C.
 #pragma once
 
 #include <cstdio>
 
 namespace stipendo {
 
+// Exit codes: done (a chart cut at 200 rows too), a print that failed, refused figures or a
+// command line that cannot be read, a print cancelled with Ctrl+C.
 inline constexpr int kExitDone = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitRefused = 2;

@@ -5,12 +5,16 @@
 #include "app/chart_commands.h"
 #include "engine/chart.h"
 #include "print/print_chart.h"
+#include "res/chart_header.h"
 #include "res/ids.h"
 #include "ui/about.h"
 #include "ui/center_window.h"
 #include "ui/splash.h"
 
 namespace stipendo {
+
+static_assert(std::string_view(kTemplateColumnHeader) == kChartColumnHeader,
+              "the main window's template shows the chart's own column header");
 
 HFONT ListFont = nullptr;
 HWND SplashWindow = nullptr;

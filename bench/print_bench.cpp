@@ -122,7 +122,7 @@ void BM_BareQPainterThreeCopies(benchmark::State& state) {
                 centred(5 * h + h / 2, publisher);
                 centred(8 * h, title);
                 centred(9 * h, QString::fromLatin1(kAmountsNote));
-                centred(11 * h, QString::fromStdString(kPrintedColumnHeader));
+                centred(11 * h, QString::fromLatin1(kPrintedColumnHeader.data(), static_cast<qsizetype>(kPrintedColumnHeader.size())));
                 for (int slot = 0; slot < perPage && perPage * page + slot < 200; ++slot) {
                     centred((12 + slot) * h, rows[static_cast<std::size_t>(perPage * page + slot)]);
                 }

@@ -21,8 +21,28 @@ struct ChartColumn {
 inline constexpr ChartColumn kChartColumns[] = {
     {2, 9, "Hourly"}, {4, 12, "Weekly"}, {4, 12, "Monthly"}, {4, 13, "Yearly"}};
 inline constexpr std::size_t kChartRowWidth = 60;
-// The header the chart list shows above its rows, each name over its column.
-inline constexpr const char* kChartColumnHeader = "   Hourly          Weekly         Monthly           Yearly";
+
+// The column header as wide as a row: each name over its column, ending where the column's
+// whole units end (two characters, the cents, before the column's end).
+struct ColumnHeaderText {
+    char text[kChartRowWidth];
+};
+constexpr ColumnHeaderText MakeColumnHeader() {
+    ColumnHeaderText header{};
+    std::size_t at = 0;
+    for (const ChartColumn& column : kChartColumns) {
+        const std::size_t cell = column.blanks + column.width;
+        for (std::size_t i = 0; i < cell; ++i) header.text[at + i] = ' ';
+        for (std::size_t i = 0; i < column.name.size(); ++i) header.text[at + cell - 2 - column.name.size() + i] = column.name[i];
+        at += cell;
+    }
+    return header;
+}
+inline constexpr ColumnHeaderText kColumnHeader = MakeColumnHeader();
+// On paper: as wide as a row, so that it centres over the rows.
+inline constexpr std::string_view kPrintedColumnHeader{kColumnHeader.text, kChartRowWidth};
+// Above the chart list: the same without its two closing blanks.
+inline constexpr std::string_view kChartColumnHeader{kColumnHeader.text, kChartRowWidth - 2};
 
 // The longest row any amounts make, and its text written at `out` (room for that many
 // characters); returns its end. A longer amount is kept whole and pushes the rest right.

@@ -576,13 +576,12 @@ BOOL IsDialogMessage(HWND dialog, MSG* message);
 BOOL TranslateMessage(const MSG* message);
 LRESULT DispatchMessage(const MSG* message);
 
-// ---- Local memory and text -------------------------------------------------------------------
+// ---- Text ------------------------------------------------------------------------------------
 
-inline constexpr UINT LMEM_FIXED = 0x0000;
-inline constexpr UINT LMEM_ZEROINIT = 0x0040;
-
-HLOCAL LocalAlloc(UINT flags, UINT bytes);
-HLOCAL LocalFree(HLOCAL block);
+// Compares two texts with the letters A to Z equal to a to z, whatever the user's locale (a
+// Turkish dotted I is no i): below 0, 0 or above 0 as the first sorts before, with or after
+// the second.
+int lstrcmpi(LPCSTR first, LPCSTR second);
 
 // Formats into buffer (at most 1024 characters with the terminating zero, as the classic
 // function allows); returns the characters written.

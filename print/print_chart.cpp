@@ -15,8 +15,8 @@ PRINTDLG PrintRequest{};
 
 namespace {
 
-void Text(HDC printer, int x, int y, const std::string& text) {
-    TextOut(printer, x, y, text.c_str(), static_cast<int>(text.size()));
+void Text(HDC printer, int x, int y, std::string_view text) {
+    TextOut(printer, x, y, text.data(), static_cast<int>(text.size()));
 }
 
 // The program makes the copies itself, with every page's choices fixed here.

@@ -16,9 +16,6 @@ namespace stipendo {
 inline constexpr const char* kDocumentName = "Stipendo - Printing Wage Chart";
 inline constexpr const char* kEmptyChartMessage = "You must Calculate wages before\nyou can print a Wage Chart";
 inline constexpr const char* kAmountsNote = "(All amounts are approximate)";
-// The column header on paper: the chart list's, ending in two blanks so that it is as wide as a
-// chart row and centres over the rows.
-inline const std::string kPrintedColumnHeader = std::string(kChartColumnHeader) + "  ";
 
 // What a job prints: the chart's rows, as the chart list shows them, under the title of every
 // page. The chart is the caller's and outlives the job.

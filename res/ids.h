@@ -11,6 +11,7 @@ inline constexpr int IDC_WAGE_TYPE = 105;
 inline constexpr int IDC_START_WAGE = 106;
 inline constexpr int IDC_END_WAGE = 107;
 inline constexpr int IDC_COLUMN_HEADER = 108;
+// The chart list: named as the program has always named it, not IDC_ like its neighbours.
 inline constexpr int ChartList = 109;
 
 // Main window commands: its buttons.

@@ -20,63 +20,32 @@
 namespace stipendo::platform {
 namespace {
 
+// The CUPS calls the program makes, each under its own name: the library is loaded at the
+// first print, so that a program that never prints needs no print service at all.
+#define STIPENDO_CUPS_FUNCTIONS(X)                                                                 \
+    X(cupsServer) X(cupsSetServer) X(ippPort) X(cupsEncryption) X(httpConnect2) X(httpSetTimeout) \
+    X(httpClose) X(ippNewRequest) X(cupsDoRequest) X(ippDelete) X(cupsGetDefault2) X(cupsCreateJob) \
+    X(cupsStartDocument) X(cupsWriteRequestData) X(cupsFinishDocument) X(cupsCancelJob2)          \
+    X(cupsLastErrorString) X(cupsAddOption) X(cupsFreeOptions)
+
 struct CupsLibrary {
-    decltype(&cupsServer) server = nullptr;
-    decltype(&cupsSetServer) setServer = nullptr;
-    decltype(&ippPort) port = nullptr;
-    decltype(&cupsEncryption) encryption = nullptr;
-    decltype(&httpConnect2) connect = nullptr;
-    decltype(&httpSetTimeout) setTimeout = nullptr;
-    decltype(&httpClose) close = nullptr;
-    decltype(&ippNewRequest) newRequest = nullptr;
-    decltype(&cupsDoRequest) doRequest = nullptr;
-    decltype(&ippDelete) deleteIpp = nullptr;
-    decltype(&cupsGetDefault2) getDefault = nullptr;
-    decltype(&cupsCreateJob) createJob = nullptr;
-    decltype(&cupsStartDocument) startDocument = nullptr;
-    decltype(&cupsWriteRequestData) writeData = nullptr;
-    decltype(&cupsFinishDocument) finishDocument = nullptr;
-    decltype(&cupsCancelJob2) cancelJob = nullptr;
-    decltype(&cupsLastErrorString) lastError = nullptr;
-    decltype(&cupsAddOption) addOption = nullptr;
-    decltype(&cupsFreeOptions) freeOptions = nullptr;
-
-    bool loaded() const {
-        return server && setServer && port && encryption && connect && setTimeout && close && newRequest &&
-               doRequest && deleteIpp && getDefault && createJob && startDocument && writeData && finishDocument &&
-               cancelJob && lastError && addOption && freeOptions;
-    }
+#define STIPENDO_CUPS_POINTER(name) decltype(&::name) name = nullptr;
+    STIPENDO_CUPS_FUNCTIONS(STIPENDO_CUPS_POINTER)
+#undef STIPENDO_CUPS_POINTER
+    bool loaded = false;  // every function was found
 };
-
-template <typename Function>
-void Resolve(void* library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(dlsym(library, name));
-}
 
 const CupsLibrary& Cups() {
     static const CupsLibrary cups = [] {
         CupsLibrary f;
         void* library = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
         if (library == nullptr) return f;
-        Resolve(library, "cupsServer", f.server);
-        Resolve(library, "cupsSetServer", f.setServer);
-        Resolve(library, "ippPort", f.port);
-        Resolve(library, "cupsEncryption", f.encryption);
-        Resolve(library, "httpConnect2", f.connect);
-        Resolve(library, "httpSetTimeout", f.setTimeout);
-        Resolve(library, "httpClose", f.close);
-        Resolve(library, "ippNewRequest", f.newRequest);
-        Resolve(library, "cupsDoRequest", f.doRequest);
-        Resolve(library, "ippDelete", f.deleteIpp);
-        Resolve(library, "cupsGetDefault2", f.getDefault);
-        Resolve(library, "cupsCreateJob", f.createJob);
-        Resolve(library, "cupsStartDocument", f.startDocument);
-        Resolve(library, "cupsWriteRequestData", f.writeData);
-        Resolve(library, "cupsFinishDocument", f.finishDocument);
-        Resolve(library, "cupsCancelJob2", f.cancelJob);
-        Resolve(library, "cupsLastErrorString", f.lastError);
-        Resolve(library, "cupsAddOption", f.addOption);
-        Resolve(library, "cupsFreeOptions", f.freeOptions);
+        f.loaded = true;
+#define STIPENDO_CUPS_RESOLVE(name)                                          \
+    f.name = reinterpret_cast<decltype(f.name)>(dlsym(library, #name)); \
+    f.loaded = f.loaded && f.name != nullptr;
+        STIPENDO_CUPS_FUNCTIONS(STIPENDO_CUPS_RESOLVE)
+#undef STIPENDO_CUPS_RESOLVE
         return f;
     }();
     return cups;
@@ -92,12 +61,12 @@ const char* const kSilentService = "The print service does not answer.";
 class Connection {
 public:
     explicit Connection(const CupsLibrary& cups) : cups_(cups) {
-        http_ = cups.connect(cups.server(), cups.port(), nullptr, AF_UNSPEC, cups.encryption(), 1,
+        http_ = cups.httpConnect2(cups.cupsServer(), cups.ippPort(), nullptr, AF_UNSPEC, cups.cupsEncryption(), 1,
                              kPrintServiceWaitMs, nullptr);
-        if (http_) cups.setTimeout(http_, kPrintServiceWaitMs / 1000.0, &Connection::GiveUp, this);
+        if (http_) cups.httpSetTimeout(http_, kPrintServiceWaitMs / 1000.0, &Connection::GiveUp, this);
     }
     ~Connection() {
-        if (http_) cups_.close(http_);
+        if (http_) cups_.httpClose(http_);
     }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -109,7 +78,7 @@ public:
     QString error() const {
         if (http_ == nullptr) return QStringLiteral("The print service cannot be reached.");
         if (timedOut_) return QString::fromLatin1(kSilentService);
-        const char* text = cups_.lastError();
+        const char* text = cups_.cupsLastErrorString();
         return text && *text ? QString::fromUtf8(text) : QStringLiteral("The print service refused the job.");
     }
 
@@ -160,18 +129,18 @@ bool PrintServiceConfigured() {
 
 bool PrintServiceAnswers() {
     const CupsLibrary& cups = Cups();
-    if (!cups.loaded()) return false;
-    cups.setServer(nullptr);  // back to what the environment and configuration name
+    if (!cups.loaded) return false;
+    cups.cupsSetServer(nullptr);  // back to what the environment and configuration name
     bool answers = false;
     {
         Connection connection(cups);
         if (connection.get()) {
-            ipp_t* response = cups.doRequest(connection.get(), cups.newRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
+            ipp_t* response = cups.cupsDoRequest(connection.get(), cups.ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
             answers = !connection.timedOut();
-            if (response) cups.deleteIpp(response);
+            if (response) cups.ippDelete(response);
         }
     }
-    if (!answers) cups.setServer(kNoService);
+    if (!answers) cups.cupsSetServer(kNoService);
     return answers;
 }
 
@@ -179,7 +148,7 @@ PrintSubmission SubmitPrintJob(const PrintJob& job) {
     PrintSubmission result;
     result.queue = job.queue;
     const CupsLibrary& cups = Cups();
-    if (!cups.loaded()) {
+    if (!cups.loaded) {
         result.error = QStringLiteral("The printing library (CUPS) is not installed.");
         return result;
     }
@@ -191,12 +160,12 @@ PrintSubmission SubmitPrintJob(const PrintJob& job) {
     // A silent service is found out by the bounded check: once a job request is on its way,
     // the library's own waits take over.
     if (!PrintServiceAnswers()) {
-        cups.setServer(nullptr);
+        cups.cupsSetServer(nullptr);
         {
             Connection probe(cups);  // why: nothing there, or something there that does not answer
             result.error = probe.get() ? QString::fromLatin1(kSilentService) : probe.error();
         }
-        cups.setServer(kNoService);
+        cups.cupsSetServer(kNoService);
         return result;
     }
     Connection connection(cups);
@@ -206,7 +175,7 @@ PrintSubmission SubmitPrintJob(const PrintJob& job) {
     }
     QByteArray queue = job.queue.toUtf8();
     if (queue.isEmpty()) {
-        const char* defaultQueue = cups.getDefault(connection.get());
+        const char* defaultQueue = cups.cupsGetDefault2(connection.get());
         if (defaultQueue == nullptr) {
             result.error = connection.timedOut() ? connection.error() : QStringLiteral("There is no default printer.");
             return result;
@@ -216,15 +185,15 @@ PrintSubmission SubmitPrintJob(const PrintJob& job) {
     }
     cups_option_t* options = nullptr;
     int count = 0;
-    for (const auto& [name, value] : job.options) count = cups.addOption(name.c_str(), value.c_str(), count, &options);
+    for (const auto& [name, value] : job.options) count = cups.cupsAddOption(name.c_str(), value.c_str(), count, &options);
     const QByteArray title = job.title.toUtf8();
-    const int id = cups.createJob(connection.get(), queue.constData(), title.constData(), count, options);
-    cups.freeOptions(count, options);
+    const int id = cups.cupsCreateJob(connection.get(), queue.constData(), title.constData(), count, options);
+    cups.cupsFreeOptions(count, options);
     if (id <= 0) {
         result.error = connection.error();  // not accepting jobs, no such queue, not allowed, ...
         return result;
     }
-    bool sent = cups.startDocument(connection.get(), queue.constData(), id, title.constData(), CUPS_FORMAT_PDF, 1) ==
+    bool sent = cups.cupsStartDocument(connection.get(), queue.constData(), id, title.constData(), CUPS_FORMAT_PDF, 1) ==
                 HTTP_STATUS_CONTINUE;
     char buffer[64 * 1024];
     while (sent) {
@@ -234,14 +203,14 @@ PrintSubmission SubmitPrintJob(const PrintJob& job) {
             result.error = document.errorString();
         }
         if (got <= 0) break;
-        sent = cups.writeData(connection.get(), buffer, static_cast<std::size_t>(got)) == HTTP_STATUS_CONTINUE;
+        sent = cups.cupsWriteRequestData(connection.get(), buffer, static_cast<std::size_t>(got)) == HTTP_STATUS_CONTINUE;
     }
-    if (sent) sent = cups.finishDocument(connection.get(), queue.constData()) == IPP_STATUS_OK;
+    if (sent) sent = cups.cupsFinishDocument(connection.get(), queue.constData()) == IPP_STATUS_OK;
     if (!sent) {
         if (result.error.isEmpty()) result.error = connection.error();
         // Whatever arrived of it is thrown away, not printed.
         Connection cancel(cups);
-        if (cancel.get()) cups.cancelJob(cancel.get(), queue.constData(), id, 0);
+        if (cancel.get()) cups.cupsCancelJob2(cancel.get(), queue.constData(), id, 0);
         return result;
     }
     result.accepted = true;

@@ -1,10 +1,10 @@
 #include "platform/resources/resource_script.h"
 
-#include <cctype>
 #include <charconv>
 #include <map>
 #include <optional>
 
+#include "platform/text.h"
 #include "platform/win16.h"
 
 namespace stipendo::platform {
@@ -37,12 +37,6 @@ constexpr NamedValue kStyles[] = {
     {"LBS_DISABLENOSCROLL", LBS_DISABLENOSCROLL},
 };
 
-std::string Upper(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper;
-}
-
 enum class TokenKind { Word, Number, String, Symbol, End };
 
 struct Token {
@@ -63,15 +57,15 @@ public:
         if (pos_ >= text_.size()) return token;
         const char c = text_[pos_];
         if (c == '"') return lexString(token);
-        if (std::isdigit(static_cast<unsigned char>(c)) ||
+        if (IsAsciiDigit(c) ||
             (c == '-' && pos_ + 1 < text_.size() &&
-             std::isdigit(static_cast<unsigned char>(text_[pos_ + 1])))) {
+             IsAsciiDigit(text_[pos_ + 1]))) {
             return lexNumber(token);
         }
-        if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+        if (IsAsciiLetter(c) || c == '_') {
             const std::size_t start = pos_;
             while (pos_ < text_.size() &&
-                   (std::isalnum(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '_')) {
+                   (IsAsciiLetter(text_[pos_]) || IsAsciiDigit(text_[pos_]) || text_[pos_] == '_')) {
                 ++pos_;
             }
             token.kind = TokenKind::Word;
@@ -93,7 +87,7 @@ private:
             if (c == '\n') {
                 ++line_;
                 ++pos_;
-            } else if (std::isspace(static_cast<unsigned char>(c))) {
+            } else if (IsAsciiSpace(c)) {
                 ++pos_;
             } else if (text_.substr(pos_, 2) == "//") {
                 while (pos_ < text_.size() && text_[pos_] != '\n') ++pos_;
@@ -112,7 +106,7 @@ private:
             pos_ += 2;
         }
         const std::size_t digits = pos_;
-        while (pos_ < text_.size() && std::isxdigit(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+        while (pos_ < text_.size() && IsAsciiHexDigit(text_[pos_])) ++pos_;
         unsigned long magnitude = 0;
         const auto [end, error] =
             std::from_chars(text_.data() + digits, text_.data() + pos_, magnitude, base);
@@ -160,33 +154,65 @@ struct Symbols {
     std::map<std::string, std::string> texts;
 };
 
-// Takes every `NAME = value;` of a C++ header, where the value is a number or strings (which
-// join, as C++ joins adjacent literals); everything else in the header is passed over.
-void ReadHeaderSymbols(std::string_view header, Symbols& symbols) {
+// Takes the names a header gives the script: its `#define NAME value` lines and every
+// `NAME = value;`, where the value is a plain literal: a number, or strings and names of texts
+// defined before (which join, as C++ joins adjacent literals and macros). Anything else after
+// an `=` is refused, naming the header and the line, so that no value is ever read as less
+// than it says. The rest of the header (pragmas, namespaces, types) is passed over.
+void ReadHeaderSymbols(std::string_view header, const std::string& file, Symbols& symbols) {
     Lexer lexer(header);
+    const auto refuse = [&file](int line, const std::string& what) {
+        throw ResourceScriptError(file + " line " + std::to_string(line) + ": " + what);
+    };
+    // A value, up to the token after it: a number, or joined texts; nullopt for anything else.
+    const auto readValue = [&](Token& token, const std::string& name, Symbols& into) -> bool {
+        if (token.kind == TokenKind::Number) {
+            into.numbers[name] = token.number;
+            token = lexer.next();
+            return true;
+        }
+        std::string text;
+        bool any = false;
+        while (token.kind == TokenKind::String ||
+               (token.kind == TokenKind::Word && into.texts.count(token.text) != 0)) {
+            text += token.kind == TokenKind::String ? token.text : into.texts.at(token.text);
+            any = true;
+            token = lexer.next();
+        }
+        if (any) into.texts[name] = text;
+        return any;
+    };
     Token previous;
+    Token lastWord;
     Token token = lexer.next();
     while (token.kind != TokenKind::End) {
-        if (token.kind == TokenKind::Symbol && token.text == "=" && previous.kind == TokenKind::Word) {
-            const std::string name = previous.text;
-            Token value = lexer.next();
-            if (value.kind == TokenKind::Number) {
-                symbols.numbers[name] = value.number;
+        if (token.kind == TokenKind::Symbol && token.text == "#") {
+            const int line = token.line;
+            token = lexer.next();
+            if (token.kind == TokenKind::Word && token.text == "define") {
+                const Token name = lexer.next();
+                if (name.kind != TokenKind::Word) refuse(line, "expected a name after #define");
                 token = lexer.next();
-            } else if (value.kind == TokenKind::String) {
-                std::string text;
-                while (value.kind == TokenKind::String) {
-                    text += value.text;
-                    value = lexer.next();
+                if (!readValue(token, name.text, symbols) || token.line == line) {
+                    refuse(line, name.text + " is not defined as a plain literal");
                 }
-                symbols.texts[name] = text;
-                token = value;
-            } else {
-                token = value;
             }
             previous = Token{};
             continue;
         }
+        if (token.kind == TokenKind::Symbol && token.text == "=") {
+            // NAME = value; anything else assigned (an array, a computed value) is refused too.
+            const std::string name = lastWord.text;
+            const int line = token.line;
+            token = lexer.next();
+            if (previous.kind != TokenKind::Word || !readValue(token, name, symbols) ||
+                token.kind != TokenKind::Symbol || token.text != ";") {
+                refuse(line, name + " is not a plain literal");
+            }
+            previous = Token{};
+            continue;
+        }
+        if (token.kind == TokenKind::Word) lastWord = token;
         previous = token;
         token = lexer.next();
     }
@@ -239,7 +265,7 @@ private:
     void advance() { current_ = lexer_.next(); }
 
     bool isWord(std::string_view word) const {
-        return current_.kind == TokenKind::Word && Upper(current_.text) == word;
+        return current_.kind == TokenKind::Word && AsciiUpper(current_.text) == word;
     }
     bool isSymbol(char symbol) const {
         return current_.kind == TokenKind::Symbol && current_.text[0] == symbol;
@@ -296,7 +322,7 @@ private:
             const std::string file = expectString();
             const std::optional<std::string> header = reader_ ? reader_(file) : std::nullopt;
             if (!header) throw ResourceScriptError("line " + std::to_string(line) + ": cannot include " + file);
-            ReadHeaderSymbols(*header, symbols_);
+            ReadHeaderSymbols(*header, file, symbols_);
         } else if (isWord("DEFINE")) {
             advance();
             if (current_.kind != TokenKind::Word) fail("expected a name after #define");
@@ -315,7 +341,7 @@ private:
     std::string resourceName() {
         if (current_.kind == TokenKind::Number || numberSymbol()) return std::to_string(expectNumber());
         if (current_.kind != TokenKind::Word) fail("expected a resource name");
-        std::string name = Upper(current_.text);
+        std::string name = AsciiUpper(current_.text);
         advance();
         return name;
     }
@@ -327,7 +353,7 @@ private:
             if (current_.kind == TokenKind::Number) {
                 style |= static_cast<std::uint32_t>(expectNumber());
             } else if (current_.kind == TokenKind::Word) {
-                const std::string name = Upper(current_.text);
+                const std::string name = AsciiUpper(current_.text);
                 bool known = false;
                 for (const NamedValue& entry : kStyles) {
                     if (entry.name == name) {
@@ -365,10 +391,10 @@ private:
             Accelerator accelerator;
             accelerator.control = key.size() == 2 && key[0] == '^';
             const char letter = key.empty() ? '\0' : key.back();
-            if ((key.size() != 1 && !accelerator.control) || !std::isalpha(static_cast<unsigned char>(letter))) {
+            if ((key.size() != 1 && !accelerator.control) || !IsAsciiLetter(letter)) {
                 throw ResourceScriptError("line " + std::to_string(line) + ": bad key \"" + key + "\"");
             }
-            accelerator.key = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+            accelerator.key = AsciiUpper(letter);
             expectComma();
             accelerator.id = expectInt();
             keys.push_back(accelerator);
@@ -413,7 +439,7 @@ private:
             expectComma();
             control.id = expectInt();
             expectComma();
-            control.className = Upper(expectString());
+            control.className = AsciiUpper(expectString());
             expectComma();
             control.style = parseStyle();
             expectComma();
@@ -438,7 +464,7 @@ private:
 
 }  // namespace
 
-std::string ResourceKey(std::string_view name) { return Upper(name); }
+std::string ResourceKey(std::string_view name) { return AsciiUpper(name); }
 
 const DialogTemplate* ResourceScript::findDialog(std::string_view name) const {
     const auto it = dialogs.find(ResourceKey(name));

@@ -1,10 +1,6 @@
 // The message loop primitives a long job's abort procedure uses to keep the program alive.
 #include <QCoreApplication>
 
-#include <algorithm>
-#include <cstdarg>
-#include <cstdio>
-#include <cstdlib>
 
 #include "platform/win16.h"
 
@@ -25,22 +21,3 @@ BOOL IsDialogMessage(HWND /*dialog*/, MSG* /*message*/) {
 BOOL TranslateMessage(const MSG* /*message*/) { return FALSE; }
 
 LRESULT DispatchMessage(const MSG* /*message*/) { return 0; }
-
-HLOCAL LocalAlloc(UINT flags, UINT bytes) {
-    if (bytes == 0) return nullptr;
-    return (flags & LMEM_ZEROINIT) ? std::calloc(bytes, 1) : std::malloc(bytes);
-}
-
-HLOCAL LocalFree(HLOCAL block) {
-    std::free(block);
-    return nullptr;
-}
-
-int wsprintf(LPSTR buffer, LPCSTR format, ...) {
-    constexpr std::size_t kLimit = 1024;
-    va_list arguments;
-    va_start(arguments, format);
-    const int written = std::vsnprintf(buffer, kLimit, format, arguments);
-    va_end(arguments);
-    return written < 0 ? 0 : std::min(written, static_cast<int>(kLimit - 1));
-}

@@ -20,13 +20,21 @@ using platform::ParseResourceScript;
 using platform::ResourceScriptError;
 
 const IncludeReader kHeaders = [](const std::string& file) -> std::optional<std::string> {
-    if (file != "ids.h") return std::nullopt;
-    return std::string(
-        "#pragma once\nnamespace stipendo {\n"
-        "inline constexpr int IDC_FIELD = 106;  // a field\n"
-        "inline constexpr int IDD_BOX = 200;\n"
-        "inline constexpr const char* kName = \"Stip\" \"endo\";\n"
-        "}  // namespace stipendo\n");
+    if (file == "ids.h") {
+        return std::string(
+            "#pragma once\n#define VERSION \"1.0\" \"a\"\nnamespace stipendo {\n"
+            "inline constexpr int IDC_FIELD = 106;  // a field\n"
+            "inline constexpr int IDD_BOX = 200;\n"
+            "inline constexpr const char* kName = \"Stip\" \"endo\";\n"
+            "inline constexpr const char* kVersion = kName \" v\" VERSION;\n"
+            "}  // namespace stipendo\n");
+    }
+    // Headers whose values are more than literals: never read as less than they say.
+    if (file == "computed.h") return std::string("namespace x {\ninline constexpr int kRow = 4 * (4 + 1);\n}\n");
+    if (file == "array.h") return std::string("inline constexpr int kColumns[] = {2, 9};\n");
+    if (file == "macro.h") return std::string("#define WIDTH 4 * 2\n");
+    if (file == "unknown.h") return std::string("inline constexpr const char* kText = \"a\" kNoSuchName;\n");
+    return std::nullopt;
 };
 
 TEST(ResourceScriptTest, NamesFromIncludedHeadersAndDefines) {
@@ -37,6 +45,8 @@ TEST(ResourceScriptTest, NamesFromIncludedHeadersAndDefines) {
         "  CONTROL kName, IDC_FIELD, \"edit\", WS_TABSTOP | 0x8, 5, 6, 7, 8\nEND\n",
         kHeaders);
     EXPECT_EQ(script.findString(7), "Stipendo");
+    EXPECT_EQ(ParseResourceScript("#include \"ids.h\"\nSTRINGTABLE BEGIN 1, kVersion END\n", kHeaders).findString(1),
+              "Stipendo v1.0a");
     const platform::DialogTemplate* box = script.findDialog("200");
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->caption, "About");
@@ -66,6 +76,10 @@ TEST(ResourceScriptTest, ADamagedScriptIsRefusedWithItsLine) {
         {"#include \"ids.h\"\nX DIALOG 1, 2, 3, 4\nBEGIN\n  CONTROL \"\", IDC_NONE, \"EDIT\", 0, 1, 2, 3, 4\nEND\n",
          "line 4: unknown name IDC_NONE"},
         {"#include \"missing.h\"\n", "line 1: cannot include missing.h"},
+        {"#include \"computed.h\"\n", "computed.h line 2: kRow is not a plain literal"},
+        {"#include \"array.h\"\n", "array.h line 1: kColumns is not a plain literal"},
+        {"#include \"macro.h\"\n", "macro.h line 1: WIDTH is not defined as a plain literal"},
+        {"#include \"unknown.h\"\n", "unknown.h line 1: kText is not a plain literal"},
         {"#pragma once\n", "line 1: expected #include or #define"},
         {"X MENU\n", "line 1: expected DIALOG, ICON, BITMAP or ACCELERATORS after the name X"},
         {"X ACCELERATORS\nBEGIN\n  \"^1\", 5\nEND\n", "line 3: bad key \"^1\""},
