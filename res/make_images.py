@@ -5,16 +5,13 @@ Writes, next to this script:
 
   stipendo.ico   the program icon: a ledger sheet with a rising bar chart and
                  a gold coin, as two 32 x 32 images (16 colours and black/white)
-  stipendo.png   the same 16-colour icon as a 32 x 32 PNG with transparency,
-                 for the desktop entry
-  stipendo-64.png, stipendo-128.png, stipendo-256.png
-                 the same picture at 64, 128 and 256 pixels for desktops and
-                 software centres that want a larger icon: every pixel of the
-                 32 x 32 icon becomes a square block, so each size shows
-                 exactly the same picture
   wagetitle.bmp  the "WageTitle" bitmap: 270 x 60, 16 colours, the word
                  "Stipendo" in raised letters over "WAGE CHART CALCULATOR",
                  drawn on light gray so it melts into the splash screen
+
+The icon desktops and software centres show is stipendo.svg beside it: the
+same picture drawn as vectors on the same 32-unit grid, from which the build
+renders the PNG icons at every size.
 
 Run it from anywhere with
 
@@ -27,7 +24,6 @@ every run, so the checked-in files can always be rebuilt and compared.
 import math
 import os
 import struct
-import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -562,33 +558,6 @@ def draw_title():
     return img
 
 
-def enlarge(pixels, factor):
-    """The picture with every pixel repeated `factor` times each way."""
-    return [[p for p in row for _ in range(factor)]
-            for row in pixels for _ in range(factor)]
-
-
-# Sizes of the larger icon renderings, each a whole multiple of ICON_SIZE so
-# no pixel of the picture is stretched more than another.
-LARGE_ICON_SIZES = (64, 128, 256)
-
-
-def write_png(path, pixels, palette):
-    """Write RGBA PNG of palette-index pixels (None is transparent), for desktops."""
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-    rows = b""
-    for row in pixels:
-        rows += b"\0"  # no filter
-        for p in row:
-            rows += bytes((0, 0, 0, 0)) if p is None else bytes(palette[p]) + b"\xff"
-    header = struct.pack(">IIBBBBB", len(pixels[0]), len(pixels), 8, 6, 0, 0, 0)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
-                + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
-
-
 # ---------------------------------------------------------------------------
 
 def main():
@@ -604,11 +573,6 @@ def main():
         (colour_icon, PALETTE16, 4),
         (draw_icon(MONO_INK), PALETTE2, 1),
     ])
-    write_png(os.path.join(HERE, "stipendo.png"), colour_icon, PALETTE16)
-    for size in LARGE_ICON_SIZES:
-        assert size % ICON_SIZE == 0, size
-        write_png(os.path.join(HERE, "stipendo-%d.png" % size),
-                  enlarge(colour_icon, size // ICON_SIZE), PALETTE16)
 
 
 if __name__ == "__main__":
