@@ -53,6 +53,8 @@ int WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR /*commandLine*
     ApplicationInstance = instance;
     StartupShowCommand = showCommand;
 
+    // The platform reports a version that passes; the test stays so that a platform reporting
+    // an older system is refused with the program's own message, as the program always did.
     if (IsWindowsTooOld()) {
         MessageBox(nullptr, kOldWindowsMessage, kProgramName, MB_OK | MB_ICONEXCLAMATION);
         return 0;
@@ -64,9 +66,14 @@ int WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR /*commandLine*
     Ctl3dAutoSubclass(instance);
 
     const DLGPROC procedure = MakeProcInstance(MAINDLGPROC, instance);
-    DialogBox(instance, kMainWindowClass, nullptr, procedure);
+    const LRESULT result = DialogBox(instance, kMainWindowClass, nullptr, procedure);
     DeleteSplashFont();  // a splash screen still open went with the main window
     FreeProcInstance(procedure);
     Ctl3dUnregister(instance);
+    // A window that could not be made is a failed start, not a finished run: said, and not 0.
+    if (result == -1) {
+        MessageBox(nullptr, kNoMainWindowMessage, kProgramName, MB_OK | MB_ICONEXCLAMATION);
+        return 1;
+    }
     return 0;
 }

@@ -4,7 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
+#include <charconv>
 #include <cstring>
 #include <limits>
 
@@ -144,13 +144,14 @@ char* WriteGrouped(char* out, const char* digits, std::size_t length) {
 // that is out of range (so another Calculate refuses it again).
 char* WriteOutOfRange(char* out, double magnitude) {
     const char* text = std::isnan(magnitude) ? "NAN" : "INF";
-    char scientific[32];
+    char scientific[32] = {};
     if (std::isfinite(magnitude)) {
-        std::snprintf(scientific, sizeof scientific, "%.2E", magnitude);  // "1.80E+308"
+        // "1.80e+308", whatever the locale's decimal point; written "1.80E308".
+        std::to_chars(scientific, scientific + sizeof scientific - 1, magnitude, std::chars_format::scientific, 2);
         text = scientific;
     }
     for (; *text != '\0'; ++text) {
-        if (*text != '+') *out++ = *text;
+        if (*text != '+') *out++ = *text == 'e' ? 'E' : *text;
     }
     return out;
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,5 +102,8 @@ HDC BitmapSelectedInto(HBITMAP bitmap);
 
 // While set, CreateFontIndirect makes no font (as when the font mapper fails).
 void SetFontCreationFails(bool fails);
+
+// Reads `text` as the resource script from now on (nullopt: the program's own again).
+void ReplaceResourceScript(std::optional<std::string> text);
 
 }  // namespace stipendo::platform::testing

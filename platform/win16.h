@@ -1,6 +1,7 @@
 // The window-system operations Stipendo is written against, under their classic names and
 // meanings. The program above platform/ sees only these declarations; the Qt implementation
-// beside this file (and, for engine tests, an in-memory stand-in) supplies the definitions.
+// beside this file supplies the definitions (and, for the Calculate command's tests, an
+// in-memory stand-in in tests/support). The engine calls none of them.
 //
 // Handles are opaque and message parameters pointer-sized, so the layer is 64-bit clean. Where a
 // classic message packed a handle into 16 bits, the packing is noted at the constant. Names stay

@@ -23,13 +23,22 @@ std::optional<ResourceScript>& LoadedScript() {
     return script;
 }
 
+// The program's resource script, or the one a test put in its place.
+std::optional<std::string>& ScriptText() {
+    static std::optional<std::string> text;
+    return text;
+}
+
 ResourceScript ReadScript() {
-    QFile file(QStringLiteral(":/res/stipendo.rc"));
-    if (!file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "stipendo: the resource script is missing\n");
-        return {};
+    if (!ScriptText()) {
+        QFile file(QStringLiteral(":/res/stipendo.rc"));
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "stipendo: the resource script is missing\n");
+            return {};
+        }
+        ScriptText() = file.readAll().toStdString();
     }
-    const QByteArray text = file.readAll();
+    const std::string& text = *ScriptText();
     // The headers it includes are compiled in beside it.
     const IncludeReader reader = [](const std::string& fileName) -> std::optional<std::string> {
         QFile header(ResourceFilePath(fileName));
@@ -37,7 +46,7 @@ ResourceScript ReadScript() {
         return header.readAll().toStdString();
     };
     try {
-        return ParseResourceScript(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), reader);
+        return ParseResourceScript(text, reader);
     } catch (const ResourceScriptError& error) {
         std::fprintf(stderr, "stipendo: resource script, %s\n", error.what());
         return {};
@@ -72,6 +81,13 @@ const ResourceScript& ProgramResources() {
 QString ResourceFilePath(const std::string& fileName) {
     return QStringLiteral(":/res/") + QString::fromStdString(fileName);
 }
+
+namespace testing {
+void ReplaceResourceScript(std::optional<std::string> text) {
+    ScriptText() = std::move(text);
+    LoadedScript().reset();
+}
+}  // namespace testing
 
 
 }  // namespace stipendo::platform

@@ -69,7 +69,7 @@ TEST_F(MainWindowTest, StateRightAfterStart) {
                   EXPECT_EQ(list->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
                   EXPECT_FALSE(list->verticalScrollBar()->isEnabled());
                   // The splash phase runs on timer 1.
-                  EXPECT_EQ(TimerInterval(main, kSplashTimer), kSplashMilliseconds);
+                  EXPECT_EQ(TimerInterval(main, 1), 5000);  // timer 1, five seconds
                   // Centred on the screen (the window frame, which the window system adds
                   // when the window is first shown, may move it by a few pixels).
                   const QRect screen = Widget(main)->screen()->geometry();
@@ -430,6 +430,21 @@ TEST_F(MainWindowTest, OldWindowsIsRefused) {
                       "Stipendo or upgrade your system to Windows 3.1");
         }
     }
+}
+
+TEST_F(MainWindowTest, AWindowThatCannotBeMadeIsAFailedStart) {
+    // A resource script that cannot be read (as a locale's rules once broke it): no window, a
+    // warning that says so, and an exit code that is not 0.
+    platform::testing::ReplaceResourceScript("#pragma once\n");
+    bool ran = false;
+    const int result = RunProgram([&](HWND) { ran = true; });
+    platform::testing::ReplaceResourceScript(std::nullopt);
+    EXPECT_EQ(result, 1);
+    EXPECT_FALSE(ran);
+    ASSERT_EQ(messageBoxes.size(), 1u);
+    EXPECT_EQ(messageBoxes[0].text,
+              "Stipendo cannot start: its main window could not be made\nfrom the program's resources.");
+    EXPECT_EQ(messageBoxes[0].type, MB_OK | MB_ICONEXCLAMATION);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// An in-memory stand-in for the few window operations the engine uses, so chart calculation
+// An in-memory stand-in for the few window operations the Calculate command uses, so it
 // runs and is inspected without any window system. Link it instead of the Qt platform layer.
 #pragma once
 
