@@ -39,16 +39,17 @@ sanitize: deps
 	@cmake --build build-sanitize -j $(JOBS)
 	@ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
 
-# Every fuzzer (amount texts, resource script, help file, pictures) for FUZZ_SECONDS each,
-# seeded with the program's own files.
-FUZZERS = amount_fuzz resource_script_fuzz help_file_fuzz picture_fuzz
+# Every fuzzer (amount texts, resource script, help file, pictures, command line) for
+# FUZZ_SECONDS each, seeded with the program's own files.
+FUZZERS = amount_fuzz resource_script_fuzz help_file_fuzz picture_fuzz command_line_fuzz
 fuzz: deps
 	@cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DSTIPENDO_FUZZ=ON \
 	  -DSTIPENDO_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS) >/dev/null
 	@cmake --build build-fuzz -j $(JOBS) --target $(FUZZERS)
 	@mkdir -p $(addprefix build-fuzz/corpus/,$(FUZZERS))
 	@cp fuzz/seeds/amount/* build-fuzz/corpus/amount_fuzz/
-	@cp res/stipendo.rc res/ids.h build-fuzz/corpus/resource_script_fuzz/
+	@cp res/stipendo.rc res/ids.h res/identity.h res/chart_header.h build-fuzz/corpus/resource_script_fuzz/
+	@cp fuzz/seeds/command_line/* build-fuzz/corpus/command_line_fuzz/
 	@cp res/stipendo.hlp build-fuzz/corpus/help_file_fuzz/
 	@cp res/wagetitle.bmp res/stipendo.ico build-fuzz/corpus/picture_fuzz/
 	@build-fuzz/fuzz/amount_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=64 build-fuzz/corpus/amount_fuzz
@@ -56,6 +57,7 @@ fuzz: deps
 	  build-fuzz/corpus/resource_script_fuzz
 	@build-fuzz/fuzz/help_file_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=16384 build-fuzz/corpus/help_file_fuzz
 	@build-fuzz/fuzz/picture_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=16384 build-fuzz/corpus/picture_fuzz
+	@build-fuzz/fuzz/command_line_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 build-fuzz/corpus/command_line_fuzz
 
 # The Debian package, built by dpkg-buildpackage from a copy of the source tree (without .git
 # or any build folder) in build-package/, where the .deb lands beside the copy.

@@ -1,6 +1,9 @@
 #include "app/command_line.h"
 
+#include <cerrno>
+#include <charconv>
 #include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -30,15 +33,17 @@ const char kUsage[] =
     "\n"
     "chart writes the wage chart from START to END (one row without END) to standard output;\n"
     "print prints its pages, as the window's Print does, to the PDF file, the named print queue\n"
-    "or the default printer. START, END and AMOUNT are read as the window reads its fields.\n"
+    "or the default printer. START, END and AMOUNT are read as the window reads its fields,\n"
+    "but whole: text that is not part of the number (\"1,5\", \"5abc\") is refused. After --,\n"
+    "every argument is a figure (for figures that start with -).\n"
     "TYPE is hourly (the default), weekly, monthly or yearly; AMOUNT defaults to the type's\n"
     "increment (1.00, 10.00, 100.00, 1000.00). text is the chart as the window lists it, csv\n"
     "has plain amounts (\"10400.00\"), json an object per row. Copies are made by the program,\n"
     "collated or page by page. Ctrl+C stops a print and leaves nothing behind.\n"
     "\n"
-    "Exit codes: 0 done (a chart cut at 200 rows too, with a warning), 1 the print failed,\n"
-    "2 the figures were refused or the command line could not be read, 130 the print was\n"
-    "cancelled.\n";
+    "Exit codes: 0 done (a chart cut at 200 rows too, with a warning), 1 the print failed or\n"
+    "the output could not be written, 2 the figures were refused or the command line could\n"
+    "not be read, 130 the print was cancelled.\n";
 
 struct Request {
     std::string command;
@@ -55,25 +60,92 @@ struct Request {
     bool collate = false;
 };
 
-// A field's text as the window reads it: its first `length` characters (never half of one).
-std::string Cut(std::string_view text, std::size_t length) {
-    std::size_t end = std::min(text.size(), length);
-    while (end > 0 && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    return std::string(text.substr(0, end));
+// An argument as a message quotes it: what could act on a terminal or hide what the text says
+// (control characters, escape sequences, bidirectional overrides, bytes that are not UTF-8) is
+// written as an escape, and a long argument is cut, so that a message stays one short line.
+std::string Shown(std::string_view text) {
+    constexpr std::size_t kShownCharacters = 64;
+    std::string shown = "\"";
+    std::size_t characters = 0;
+    std::size_t i = 0;
+    char escape[16];
+    while (i < text.size() && characters < kShownCharacters) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        // The length and code point of a well-formed UTF-8 sequence, or 0 for a stray byte.
+        std::size_t length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 0;
+        char32_t point = length == 1 ? byte : length == 2 ? byte & 0x1Fu : length == 3 ? byte & 0x0Fu : byte & 0x07u;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0;
+            if ((next & 0xC0) != 0x80) length = 0;
+            point = (point << 6) | (next & 0x3Fu);
+        }
+        const bool overlong = (length == 2 && point < 0x80) || (length == 3 && point < 0x800) || (length == 4 && point < 0x10000);
+        if (length == 0 || overlong || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) {
+            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+            shown += escape;
+            i += 1;
+        } else if (point == '\n' || point == '\t' || point == '\\' || point == '"') {
+            shown += point == '\n' ? "\\n" : point == '\t' ? "\\t" : point == '\\' ? "\\\\" : "\\\"";
+            i += length;
+        } else if (point < 0x20 || (point >= 0x7F && point < 0xA0) || (point >= 0x200E && point <= 0x200F) ||
+                   (point >= 0x202A && point <= 0x202E) || (point >= 0x2066 && point <= 0x2069)) {
+            std::snprintf(escape, sizeof escape, point < 0x100 ? "\\x%02X" : "\\u%04X", static_cast<unsigned>(point));
+            shown += escape;
+            i += length;
+        } else {
+            shown.append(text.substr(i, length));
+            i += length;
+        }
+        ++characters;
+    }
+    shown += '"';
+    if (i < text.size()) shown += "... (" + std::to_string(text.size()) + " bytes)";
+    return shown;
 }
 
-// A command line that cannot be read: the reason in one line, then the usage.
-int Unreadable(std::FILE* err, const std::string& reason) {
-    std::fprintf(err, "stipendo: %s\n\n%s", reason.c_str(), kUsage);
-    return kExitRefused;
+// The reason a figure cannot be used on the command line, where it is read whole, or empty: a
+// figure is a number and nothing more (white space around it aside).
+std::string UnreadFigure(std::string_view figure) {
+    const std::size_t read = AmountTextLength(figure);
+    const std::string_view rest = figure.substr(read);
+    if (rest.find_first_not_of(" \t\n\v\f\r") == std::string_view::npos) return {};
+    if (read == 0 || figure.substr(0, read).find_first_not_of(" \t\n\v\f\r") == std::string_view::npos) {
+        return "cannot read " + Shown(figure) + " as an amount";
+    }
+    return "cannot read " + Shown(figure) + " as an amount (read up to " + Shown(figure.substr(0, read)) + ")";
 }
 
-// Reads the arguments after the command; the reason when they cannot be read.
+// Writes the whole of `text` to `out`; false (with errno set) when it could not.
+bool WriteAll(std::FILE* out, std::string_view text) {
+    errno = 0;
+    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0;
+    if (!written && errno == 0) errno = EIO;
+    return written;
+}
+
+// Output that could not be written is a failed command, said on standard error.
+int OutputFailed(std::FILE* err) {
+    std::fprintf(err, "stipendo: cannot write the output: %s\n", std::strerror(errno));
+    return kExitFailed;
+}
+
+// Reads the arguments after the command; the reason when they cannot be read. "--" ends the
+// options: what follows is figures, even when it starts with "-".
 std::string ReadRequest(int argc, const char* const* argv, Request& request) {
+    bool optionsEnded = false;
     for (int i = 2; i < argc; ++i) {
         std::string argument = argv[i];
         std::string value;
         bool hasValue = false;
+        if (!optionsEnded && argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (optionsEnded) {
+            if (request.figures.size() >= 2) return "one start and one end wage at most: " + Shown(argument) + " is one too many";
+            request.figures.push_back(argument);
+            continue;
+        }
         if (argument.starts_with("--")) {
             const std::size_t equals = argument.find('=');
             if (equals != std::string::npos) {
@@ -96,7 +168,7 @@ std::string ReadRequest(int argc, const char* const* argv, Request& request) {
                 if (lstrcmpi(std::string(WageTypeName(position)).c_str(), value.c_str()) == 0) request.typePosition = position;
             }
             if (request.typePosition == 0) {
-                return "unknown wage type \"" + value + "\" (hourly, weekly, monthly or yearly)";
+                return "unknown wage type " + Shown(value) + " (hourly, weekly, monthly or yearly)";
             }
             request.typeName = WageTypeName(request.typePosition);
         } else if (argument == "--increment") {
@@ -109,7 +181,7 @@ std::string ReadRequest(int argc, const char* const* argv, Request& request) {
             for (const char* format : {"text", "csv", "json"}) {
                 if (lstrcmpi(format, value.c_str()) == 0) request.format = format;
             }
-            if (request.format.empty()) return "unknown format \"" + value + "\" (text, csv or json)";
+            if (request.format.empty()) return "unknown format " + Shown(value) + " (text, csv or json)";
         } else if (argument == "--pdf" && print) {
             if (!takeValue() || value.empty()) return "--pdf needs a file";
             request.pdf = value;
@@ -119,21 +191,20 @@ std::string ReadRequest(int argc, const char* const* argv, Request& request) {
             request.printerGiven = true;
         } else if (argument == "--copies" && print) {
             if (!takeValue()) return "--copies needs a number";
-            char* end = nullptr;
-            request.copies = std::strtol(value.c_str(), &end, 10);
-            if (value.empty() || *end != '\0' || request.copies < 1 || request.copies > 0xFFFF) {
-                return "--copies takes a number from 1 to 65535, not \"" + value + "\"";
+            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), request.copies);
+            if (error != std::errc() || end != value.data() + value.size() || request.copies < 1 || request.copies > 0xFFFF) {
+                return "--copies takes a number from 1 to 65535, not " + Shown(value);
             }
         } else if (argument == "--collate" && print && !hasValue) {
             request.collate = true;
         } else if (argument.starts_with("-") && argument.size() > 1 &&
                    std::string_view("0123456789.IN").find(argument[1]) == std::string_view::npos) {
             // (a negative figure, "-.5", "-INF" and "-NAN" are figures, read as the window reads them)
-            return "unknown option \"" + std::string(argv[i]) + "\" for " + request.command;
+            return "unknown option " + Shown(argv[i]) + " for " + request.command;
         } else if (request.figures.size() < 2) {
             request.figures.push_back(argument);
         } else {
-            return "one start and one end wage at most: \"" + argument + "\" is one too many";
+            return "one start and one end wage at most: " + Shown(argument) + " is one too many";
         }
     }
     if (request.figures.empty()) return request.command + " needs a start wage";
@@ -141,12 +212,21 @@ std::string ReadRequest(int argc, const char* const* argv, Request& request) {
     return {};
 }
 
+// The figures, read whole: the reason one of them has text that would not be read, or empty.
+std::string UnreadFigures(const Request& request) {
+    for (const std::string& figure : request.figures) {
+        if (std::string problem = UnreadFigure(figure); !problem.empty()) return problem;
+    }
+    return request.incrementGiven ? UnreadFigure(request.increment) : std::string();
+}
+
+// The chart of the request. Unlike a field, an argument has no length limit to cut it: it is
+// read whole, so that no digit typed is ever dropped.
 Chart ComputeRequested(const Request& request) {
-    const std::string start = Cut(request.figures[0], kWageFieldLength);
-    const std::string end = request.figures.size() > 1 ? Cut(request.figures[1], kWageFieldLength) : std::string();
-    const std::string increment = Cut(request.incrementGiven ? request.increment
-                                                             : std::string(DefaultIncrement(request.typePosition)),
-                                      kIncrementFieldLength);
+    const std::string& start = request.figures[0];
+    const std::string end = request.figures.size() > 1 ? request.figures[1] : std::string();
+    const std::string increment =
+        request.incrementGiven ? request.increment : std::string(DefaultIncrement(request.typePosition));
     return ComputeChart({start, end, increment, request.typeName});
 }
 
@@ -159,8 +239,7 @@ int WriteChart(const Request& request, const Chart& chart, std::FILE* out) {
     } else {
         text = std::string(kChartColumnHeader) + '\n' + ChartRowsText(chart);
     }
-    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0;
-    return written ? kExitDone : kExitFailed;
+    return WriteAll(out, text) ? kExitDone : kExitFailed;
 }
 
 // Ctrl+C while printing: the page in progress is the last, and the job is thrown away.
@@ -210,21 +289,35 @@ int PrintRequested(const Request& request, const Chart& chart, std::FILE* err) {
 
 const char* CommandLineUsage() { return kUsage; }
 
-int RunCommandLine(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
+std::string CommandLineProblem(int argc, const char* const* argv) {
     const std::string command = argc > 1 ? argv[1] : "";
-    if (command == "--help" || command == "-h") {
-        std::fputs(kUsage, out);
-        return kExitDone;
+    if (command == "--help" || command == "-h" || command == "--version") return {};
+    if (command != "chart" && command != "print") {
+        return "stipendo: unknown command " + Shown(command) + "\n\n" + kUsage;
     }
-    if (command == "--version") {
-        std::fprintf(out, "%s %s\nbuilt %s\n", kProgramName, kProgramVersion, STIPENDO_BUILD_DATE);
-        return kExitDone;
-    }
-    if (command != "chart" && command != "print") return Unreadable(err, "unknown command \"" + command + "\"");
     Request request;
     request.command = command;
-    const std::string problem = ReadRequest(argc, argv, request);
-    if (!problem.empty()) return Unreadable(err, problem);
+    if (const std::string problem = ReadRequest(argc, argv, request); !problem.empty()) {
+        return "stipendo: " + problem + "\n\n" + kUsage;
+    }
+    if (const std::string problem = UnreadFigures(request); !problem.empty()) return "stipendo: " + problem + "\n";
+    return {};
+}
+
+int RunCommandLine(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
+    const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "--help" || command == "-h") return WriteAll(out, kUsage) ? kExitDone : OutputFailed(err);
+    if (command == "--version") {
+        const std::string version = std::string(kProgramName) + " " + kProgramVersion + "\nbuilt " STIPENDO_BUILD_DATE "\n";
+        return WriteAll(out, version) ? kExitDone : OutputFailed(err);
+    }
+    if (const std::string problem = CommandLineProblem(argc, argv); !problem.empty()) {
+        std::fputs(problem.c_str(), err);
+        return kExitRefused;
+    }
+    Request request;
+    request.command = command;
+    ReadRequest(argc, argv, request);
 
     const Chart chart = ComputeRequested(request);
     if (chart.refused()) {
@@ -232,7 +325,8 @@ int RunCommandLine(int argc, const char* const* argv, std::FILE* out, std::FILE*
         return kExitRefused;
     }
     if (chart.truncated) std::fprintf(err, "%s\n", kTruncatedMessage);
-    return command == "chart" ? WriteChart(request, chart, out) : PrintRequested(request, chart, err);
+    if (command == "chart") return WriteChart(request, chart, out) == kExitDone ? kExitDone : OutputFailed(err);
+    return PrintRequested(request, chart, err);
 }
 
 }  // namespace stipendo

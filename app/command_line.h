@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 namespace stipendo {
 
@@ -16,6 +17,12 @@ inline constexpr int kExitCancelled = 130;
 
 // Runs the command the arguments name (argv[0] is the program), writing to `out` and `err`.
 int RunCommandLine(int argc, const char* const* argv, std::FILE* out, std::FILE* err);
+
+// What RunCommandLine says on standard error before it refuses a command line it cannot read
+// (an unknown command or option, a figure with text that is not read, ...), or empty when the
+// line can be carried out. Reads the arguments and does nothing else. Arguments are quoted
+// escaped and cut, so nothing from them reaches a terminal raw.
+std::string CommandLineProblem(int argc, const char* const* argv);
 
 // The usage text --help shows.
 const char* CommandLineUsage();

@@ -199,6 +199,12 @@ std::string GroupThousands(std::string_view digits) {
     return grouped;
 }
 
+std::size_t AmountTextLength(std::string_view text) {
+    std::size_t read = 0;
+    LexAmountScalar(text, &read);
+    return read;
+}
+
 double ParseAmount(std::string_view text) {
     const LexedAmount lexed = LexAmount(text);
     const double sign = lexed.negative ? -1.0 : 1.0;

@@ -32,4 +32,9 @@ std::string GroupThousands(std::string_view digits);
 // text is ignored. Text without a number reads as 0. Never fails.
 double ParseAmount(std::string_view text);
 
+// How many characters of `text` ParseAmount reads: the white space, sign, digits, point and
+// exponent of the number at its start; 0 when there is none. Where the whole text must be a
+// figure (the command line), what follows is text that was not read.
+std::size_t AmountTextLength(std::string_view text);
+
 }  // namespace stipendo

@@ -105,15 +105,18 @@ inline std::uint64_t EightDigitsValue(std::uint64_t word) {
 
 // Reads, from the left: white space, an optional sign, then "INF"/"NAN" (only after a sign) or
 // digits with at most one point, then an optional exponent. Stops at the first character that
-// does not fit.
-[[gnu::noinline]] inline LexedAmount LexAmountScalar(std::string_view text) {
+// does not fit; `read`, when given, is set to how many characters were taken (none when there
+// is no number).
+[[gnu::noinline]] inline LexedAmount LexAmountScalar(std::string_view text, std::size_t* read = nullptr) {
     using namespace lexer_detail;
     std::size_t i = 0;
+    if (read) *read = 0;
     const LexedPrefix prefix = LexPrefix(text, i);
     LexedAmount lexed;
     lexed.negative = prefix.negative;
     if (prefix.kind != LexedAmount::Kind::Number) {
         lexed.kind = prefix.kind;
+        if (read) *read = i + 3;
         return lexed;
     }
 
@@ -142,6 +145,15 @@ inline std::uint64_t EightDigitsValue(std::uint64_t word) {
     if (!anyDigit) return lexed;  // NoNumber, keeping the sign
     lexed.kind = LexedAmount::Kind::Number;
     lexed.exponent = LexExponent(text, i);
+    if (read) {
+        // The exponent's letter, sign and digits, as LexExponent takes them.
+        if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+            ++i;
+            if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+            while (i < text.size() && IsDigit(text[i])) ++i;
+        }
+        *read = i;
+    }
     return lexed;
 }
 

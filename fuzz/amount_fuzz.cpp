@@ -67,6 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::string(text));
     const double parsed = stipendo::ParseAmount(text);
     CheckFormats(parsed);
+    // What is read is a prefix, and reading only that prefix gives the same amount.
+    const std::size_t read = stipendo::AmountTextLength(text);
+    Require(read <= size, "read past the end", std::string(text));
+    const double prefix = stipendo::ParseAmount(text.substr(0, read));
+    Require(prefix == parsed || (std::isnan(prefix) && std::isnan(parsed)),  // (a lone sign's zero keeps no sign)
+            "the text read reads otherwise", std::string(text));
 
     if (size >= sizeof(double)) {
         double raw;

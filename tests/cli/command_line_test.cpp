@@ -78,7 +78,8 @@ TEST(CommandLineTest, TheChartAsTextCsvAndJson) {
     EXPECT_EQ(Stipendo({"chart", "1000", "1200", "--type", "MONTHLY", "--format", "csv"}).out,
               "Hourly,Weekly,Monthly,Yearly\r\n5.77,230.77,1000.00,12000.00\r\n6.35,253.85,1100.00,13200.00\r\n"
               "6.92,276.92,1200.00,14400.00\r\n");
-    EXPECT_EQ(Stipendo({"chart", "1,500", "--format", "csv"}).out, "Hourly,Weekly,Monthly,Yearly\r\n1.00,40.00,173.33,2080.00\r\n");
+    // White space around a figure and an exponent are part of reading it.
+    EXPECT_EQ(Stipendo({"chart", " 1e1 ", "--format", "csv"}).out, "Hourly,Weekly,Monthly,Yearly\r\n10.00,400.00,1733.33,20800.00\r\n");
 }
 
 TEST(CommandLineTest, RefusalsAndUnreadableCommandLines) {
@@ -100,6 +101,19 @@ TEST(CommandLineTest, RefusalsAndUnreadableCommandLines) {
         {{"print", "5", "--copies", "0"}, "stipendo: --copies takes a number from 1 to 65535, not \"0\"" + usage},
         {{"print", "5", "--pdf", "a.pdf", "--printer", "q"}, "stipendo: --pdf and --printer cannot both be given" + usage},
         {{"frobnicate"}, "stipendo: unknown command \"frobnicate\"" + usage},
+        // A figure is read whole: text that is not read is refused, not dropped.
+        {{"chart", "1,5"}, "stipendo: cannot read \"1,5\" as an amount (read up to \"1\")\n"},
+        {{"chart", "abc"}, "stipendo: cannot read \"abc\" as an amount\n"},
+        {{"print", "5abc", "--pdf", "a.pdf"}, "stipendo: cannot read \"5abc\" as an amount (read up to \"5\")\n"},
+        {{"chart", "5", "--increment", "1x"}, "stipendo: cannot read \"1x\" as an amount (read up to \"1\")\n"},
+        // -- ends the options: what follows is figures.
+        {{"chart", "--", "--type"}, "stipendo: cannot read \"--type\" as an amount\n"},
+        {{"chart", "--", "-5", "10"}, kRangeMessage},
+        // What an argument holds reaches the terminal escaped, and a long one is cut.
+        {{"chart", "5", "--type", "\x1b[2J\u202Eevil\tx"},
+         "stipendo: unknown wage type \"\\x1B[2J\\u202Eevil\\tx\" (hourly"},
+        {{"chart", "5", "--format", QString(10000, 'x')},
+         "stipendo: unknown format \"" + QString(64, 'x') + "\"... (10000 bytes) (text, csv or json)" + usage},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -107,6 +121,28 @@ TEST(CommandLineTest, RefusalsAndUnreadableCommandLines) {
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_EQ(run.out, "");
         EXPECT_TRUE(run.err.startsWith(c.errorStart)) << run.err.toStdString();
+    }
+}
+
+TEST(CommandLineTest, OutputThatCannotBeWrittenIsAFailureThatIsSaid) {
+    // Standard output full, or closed by whoever started the program: every command that
+    // writes there says so and fails.
+    struct Case {
+        const char* redirection;
+        const char* reason;
+    };
+    const Case cases[] = {{">/dev/full", "No space left on device"}, {">&-", "Bad file descriptor"}};
+    for (const Case& c : cases) {
+        for (const QString& command : {QString("chart 5 7"), QString("--help"), QString("--version")}) {
+            SCOPED_TRACE(command.toStdString() + " " + c.redirection);
+            QProcess shell;
+            shell.setProcessEnvironment(NoDisplay());
+            shell.start("/bin/sh", {"-c", "exec \"$0\" " + command + " " + c.redirection, STIPENDO_PROGRAM});
+            ASSERT_TRUE(shell.waitForFinished(60000));
+            EXPECT_EQ(shell.exitCode(), 1);
+            EXPECT_EQ(QString::fromUtf8(shell.readAllStandardError()),
+                      QString("stipendo: cannot write the output: ") + c.reason + "\n");
+        }
     }
 }
 

@@ -161,6 +161,22 @@ TEST(ParseAmountTest, SignedNanReadsAsNan) {
     EXPECT_TRUE(std::isnan(ParseAmount("-NANCY")));
 }
 
+TEST(ParseAmountTest, HowMuchOfTheTextIsRead) {
+    // What AmountTextLength takes is exactly what ParseAmount reads: the rest changes nothing.
+    const std::pair<const char*, std::size_t> cases[] = {
+        {"5", 1},       {"  -5.25  ", 7}, {"1,500", 1}, {"5abc", 1},    {"abc", 0},   {"", 0},
+        {"-", 0},       {"- 5", 0},       {".", 0},     {".5", 2},      {"12.", 3},   {"1.2.3", 3},
+        {"12e3", 4},    {"1e", 2},        {"12e+", 4},  {"1.5e+2x", 6}, {"+INF", 4},  {"+INFINITY", 4},
+        {"-NANCY", 4},  {"INF", 0},       {"0x1A", 1},  {"5\xB1", 1},   {"1e400", 5}, {"\t7", 2},
+    };
+    for (const auto& [text, read] : cases) {
+        EXPECT_EQ(AmountTextLength(text), read) << '"' << text << '"';
+        const double whole = ParseAmount(text);
+        const double part = ParseAmount(std::string_view(text).substr(0, read));
+        EXPECT_TRUE(whole == part || (std::isnan(whole) && std::isnan(part))) << '"' << text << '"';
+    }
+}
+
 TEST(ParseAmountTest, ReadAndWrittenBackShowsWhatWasUnderstood) {
     const std::pair<const char*, const char*> cases[] = {
         {"2.675", "2.67"}, {"0.125", "0.12"}, {"0.135", "0.14"}, {"1.005", "1.00"},
