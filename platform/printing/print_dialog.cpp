@@ -60,16 +60,14 @@ using namespace stipendo::platform;
 
 HDC CreateDC(LPCSTR /*driver*/, LPCSTR device, LPCSTR output, const void* /*initData*/) {
     EnsureOffscreenDrawing();  // a program with no window (the command line) prints too
-    // The printer the Print dialog would hand over: the named queue or the default one, or, to
-    // print to a file, the default printer switched to a PDF file, as "Print to File" does. So
-    // the pages are the same however the document is made. A print service that does not answer
-    // leaves the paper of the locale.
+    // The printer the Print dialog would hand over: the named queue or the default one.
     const QString queue = QString::fromUtf8(device ? device : "");
     const QString file = QString::fromUtf8(output ? output : "");
-    if (!file.isEmpty() && !PrintServiceConfigured()) {
-        // No print service at all: the Print dialog's printer would be Qt's own for a file, the
-        // locale's paper with margins of 10 points, at 1200 dots an inch. Made directly, without
-        // loading the printing libraries only to hear that.
+    if (!file.isEmpty()) {
+        // A PDF file asks the print service nothing: it is Qt's own printer for a file, as the
+        // Print dialog offers it with no print service around, the locale's paper with margins
+        // of 10 points at 1200 dots an inch. Made directly, without loading the printing
+        // libraries or waiting on a service that may not answer.
         PrintDestination destination;
         destination.file = file;
         destination.resolution = 1200;
@@ -84,16 +82,12 @@ HDC CreateDC(LPCSTR /*driver*/, LPCSTR device, LPCSTR output, const void* /*init
     }
     PrintServiceAnswers();
     QPrinter printer(QPrinter::HighResolution);
-    if (!queue.isEmpty() && file.isEmpty()) {
+    if (!queue.isEmpty()) {
         const QPrinterInfo info = QPrinterInfo::printerInfo(queue);
         if (!info.isNull()) printer.setPrinterName(queue);
     }
-    if (!file.isEmpty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(file);
-    }
     PrintDestination destination = DestinationOf(printer);
-    if (file.isEmpty()) destination.printer = queue;  // a queue printing does not know yet still gets the job
+    destination.printer = queue;  // a queue printing does not know yet still gets the job
     auto context = std::make_unique<PrinterContext>(std::move(destination), nullptr);
     PrinterContext* raw = context.get();
     const HDC dc = AddDeviceContext(std::move(context));

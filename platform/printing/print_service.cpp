@@ -1,17 +1,12 @@
 #include "platform/printing/print_service.h"
 
-#include <QDir>
 #include <QFile>
 
-#include <cerrno>
-#include <cstdlib>
+#include <algorithm>
+#include <chrono>
+#include <optional>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <dlfcn.h>
 
@@ -26,7 +21,7 @@ namespace {
     X(cupsServer) X(cupsSetServer) X(ippPort) X(cupsEncryption) X(httpConnect2) X(httpSetTimeout) \
     X(httpClose) X(ippNewRequest) X(cupsDoRequest) X(ippDelete) X(cupsGetDefault2) X(cupsCreateJob) \
     X(cupsStartDocument) X(cupsWriteRequestData) X(cupsFinishDocument) X(cupsCancelJob2)          \
-    X(cupsLastErrorString) X(cupsAddOption) X(cupsFreeOptions)
+    X(cupsLastErrorString) X(cupsGetNamedDest) X(cupsFreeDests) X(cupsAddOption) X(cupsFreeOptions)
 
 struct CupsLibrary {
 #define STIPENDO_CUPS_POINTER(name) decltype(&::name) name = nullptr;
@@ -57,13 +52,21 @@ constexpr const char* kNoService = "/dev/null/no-print-service";
 
 const char* const kSilentService = "The print service does not answer.";
 
-// A connection to the print service on which no step waits longer than the program's bound.
+using Clock = std::chrono::steady_clock;
+
+// A connection to the print service on which no step waits longer than the program's bound:
+// a step with no word from the service for that long is given up. With a deadline, the whole
+// connection ends there instead, however its waits are cut up (the library's first wait for
+// an answer has its own length), so that one question costs no more than the bound in all.
 class Connection {
 public:
-    explicit Connection(const CupsLibrary& cups) : cups_(cups) {
+    explicit Connection(const CupsLibrary& cups, std::optional<Clock::time_point> deadline = std::nullopt)
+        : cups_(cups), deadline_(deadline) {
+        const int connectMs = deadline ? std::max(1, remainingMs()) : kPrintServiceWaitMs;
         http_ = cups.httpConnect2(cups.cupsServer(), cups.ippPort(), nullptr, AF_UNSPEC, cups.cupsEncryption(), 1,
-                             kPrintServiceWaitMs, nullptr);
-        if (http_) cups.httpSetTimeout(http_, kPrintServiceWaitMs / 1000.0, &Connection::GiveUp, this);
+                                  connectMs, nullptr);
+        const double waitSeconds = deadline ? kDeadlineSliceMs / 1000.0 : kPrintServiceWaitMs / 1000.0;
+        if (http_) cups.httpSetTimeout(http_, waitSeconds, &Connection::GiveUp, this);
     }
     ~Connection() {
         if (http_) cups_.httpClose(http_);
@@ -83,65 +86,64 @@ public:
     }
 
 private:
-    // Called when the service has not answered for the whole wait: stop waiting.
-    static int GiveUp(http_t* /*http*/, void* connection) {
-        static_cast<Connection*>(connection)->timedOut_ = true;
+    static constexpr int kDeadlineSliceMs = 100;
+
+    int remainingMs() const {
+        return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(*deadline_ - Clock::now()).count());
+    }
+
+    // Called when the service has not answered for a whole wait: stop waiting, unless a
+    // deadline leaves room for another slice.
+    static int GiveUp(http_t* /*http*/, void* data) {
+        auto* connection = static_cast<Connection*>(data);
+        if (connection->deadline_ && connection->remainingMs() > kDeadlineSliceMs) return 1;
+        connection->timedOut_ = true;
         return 0;
     }
 
     const CupsLibrary& cups_;
+    std::optional<Clock::time_point> deadline_;
     http_t* http_ = nullptr;
     bool timedOut_ = false;
 };
 
-}  // namespace
+// What the last check found: whether the service answers, and if not, why. A job asks once:
+// the Print dialog's or the printer's check serves the job that follows it for a while.
+struct Verdict {
+    bool known = false;
+    bool answers = false;
+    QString reason;
+    Clock::time_point when;
+};
+constexpr auto kVerdictLifetime = std::chrono::seconds(10);
 
-bool PrintServiceConfigured() {
-    const char* server = std::getenv("CUPS_SERVER");
-    if (server && *server) return true;
-    const QString home = QDir::homePath();
-    for (const QString& file : {home + QStringLiteral("/.cups/client.conf"), QStringLiteral("/etc/cups/client.conf")}) {
-        QFile conf(file);
-        if (conf.open(QIODevice::ReadOnly) && conf.readAll().contains("ServerName")) return true;
-    }
-    for (const char* socketPath : {"/run/cups/cups.sock", "/var/run/cups/cups.sock"}) {
-        struct stat info {};
-        if (stat(socketPath, &info) == 0 && S_ISSOCK(info.st_mode)) return true;
-    }
-    // The local service on its port, asked without waiting: a refused or unanswered connect
-    // says there is none.
-    const int probe = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (probe < 0) return false;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(631);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bool open = ::connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    if (!open && errno == EINPROGRESS) {
-        pollfd wait{probe, POLLOUT, 0};
-        int error = 0;
-        socklen_t length = sizeof error;
-        open = poll(&wait, 1, 50) == 1 && getsockopt(probe, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
-    }
-    ::close(probe);
-    return open;
+Verdict& LastVerdict() {
+    static Verdict verdict;
+    return verdict;
 }
+
+}  // namespace
 
 bool PrintServiceAnswers() {
     const CupsLibrary& cups = Cups();
     if (!cups.loaded) return false;
+    Verdict& verdict = LastVerdict();
+    if (verdict.known && Clock::now() - verdict.when < kVerdictLifetime) return verdict.answers;
     cups.cupsSetServer(nullptr);  // back to what the environment and configuration name
-    bool answers = false;
+    verdict = Verdict{true, false, {}, Clock::now()};
     {
-        Connection connection(cups);
+        // One question, answered or not within the bound as a whole: connecting included.
+        Connection connection(cups, Clock::now() + std::chrono::milliseconds(kPrintServiceWaitMs));
         if (connection.get()) {
             ipp_t* response = cups.cupsDoRequest(connection.get(), cups.ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
-            answers = !connection.timedOut();
+            verdict.answers = !connection.timedOut();
             if (response) cups.ippDelete(response);
         }
+        if (!verdict.answers) verdict.reason = connection.error();
     }
-    if (!answers) cups.cupsSetServer(kNoService);
-    return answers;
+    verdict.when = Clock::now();
+    if (!verdict.answers) cups.cupsSetServer(kNoService);
+    return verdict.answers;
 }
 
 PrintSubmission SubmitPrintJob(const PrintJob& job) {
@@ -157,15 +159,11 @@ PrintSubmission SubmitPrintJob(const PrintJob& job) {
         result.error = document.errorString();
         return result;
     }
-    // A silent service is found out by the bounded check: once a job request is on its way,
-    // the library's own waits take over.
+    // A silent service is found out by the bounded check (the one the printer was chosen with,
+    // when it was moments ago): once a job request is on its way, the library's own waits take
+    // over.
     if (!PrintServiceAnswers()) {
-        cups.cupsSetServer(nullptr);
-        {
-            Connection probe(cups);  // why: nothing there, or something there that does not answer
-            result.error = probe.get() ? QString::fromLatin1(kSilentService) : probe.error();
-        }
-        cups.cupsSetServer(kNoService);
+        result.error = LastVerdict().reason;
         return result;
     }
     Connection connection(cups);
@@ -190,7 +188,14 @@ PrintSubmission SubmitPrintJob(const PrintJob& job) {
     const int id = cups.cupsCreateJob(connection.get(), queue.constData(), title.constData(), count, options);
     cups.cupsFreeOptions(count, options);
     if (id <= 0) {
-        result.error = connection.error();  // not accepting jobs, no such queue, not allowed, ...
+        result.error = connection.error();  // not accepting jobs, not allowed, no such queue, ...
+        // A queue the service does not know is said so, naming it: CUPS's own words for it are
+        // those of a missing file.
+        if (cups_dest_t* known = cups.cupsGetNamedDest(connection.get(), queue.constData(), nullptr)) {
+            cups.cupsFreeDests(1, known);
+        } else if (!connection.timedOut()) {
+            result.error = QStringLiteral("There is no print queue named \"%1\".").arg(QString::fromUtf8(queue));
+        }
         return result;
     }
     bool sent = cups.cupsStartDocument(connection.get(), queue.constData(), id, title.constData(), CUPS_FORMAT_PDF, 1) ==

@@ -12,16 +12,12 @@
 
 namespace stipendo::platform {
 
-// Whether a print service could be there at all: one is named (CUPS_SERVER, a client.conf), or
-// the local one's socket or port is open. Cheap: loads nothing and waits on nothing, so that a
-// document that goes to a file on a machine with no print service does not pay for asking one.
-bool PrintServiceConfigured();
-
 // How long the program waits on the print service for any one step.
 inline constexpr int kPrintServiceWaitMs = 2000;
 
-// Asks the print service the environment and configuration name whether it answers. When it
-// does not, the CUPS library is pointed at no service for the rest of this program's use of
+// Asks the print service the environment and configuration name whether it answers, in one
+// question of at most kPrintServiceWaitMs, connecting included; the answer stands for a few
+// seconds, so that a job asks once. When it does not answer, the CUPS library is pointed at no service for the rest of this program's use of
 // it, until a later check finds the service answering again, so that the Print dialog and the
 // printer lists behind it see "no printers" at once instead of waiting on it.
 bool PrintServiceAnswers();

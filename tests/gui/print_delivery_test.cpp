@@ -134,6 +134,13 @@ TEST_F(PrintQueueTest, AQueueThatRefusesJobsIsReportedInCupsOwnWords) {
     EXPECT_TRUE(cups.waitForJob(30000).startsWith("%PDF"));
 }
 
+TEST_F(PrintQueueTest, AQueueThatDoesNotExistIsNamed) {
+    const Printed printed = PrintDocument({"--printer", "NoSuchQueue"}, environment);
+    EXPECT_EQ(printed.exitCode, 1);
+    EXPECT_TRUE(printed.errors.contains("Could not print on \"NoSuchQueue\".\n\nThere is no print queue named \"NoSuchQueue\"."))
+        << printed.errors.toStdString();
+}
+
 TEST_F(PrintQueueTest, NoRoomForTheJobInTheTemporaryFolderSendsNothing) {
     if (!PrivateMountsWork()) GTEST_SKIP() << "no private mounts here (they need root)";
     const Printed printed = PrintDocument(
@@ -153,10 +160,16 @@ TEST_F(PrintDeliveryTest, APrintServiceThatNeverAnswersCostsSecondsNotMinutes) {
     ASSERT_TRUE(silent.bound());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("CUPS_SERVER"), socketPath);
+    // A queue: the service is asked once, for the bounded wait, and the job is not sent.
     const Printed printed = PrintDocument({"--printer", "Anything"}, environment);
     EXPECT_EQ(printed.exitCode, 1);
     EXPECT_TRUE(printed.errors.contains("The print service does not answer.")) << printed.errors.toStdString();
     EXPECT_LT(printed.milliseconds, 10000);
+    EXPECT_EQ(silent.connections(), 1);
+    // A PDF file does not ask the print service anything.
+    const Printed pdf = PrintDocument({"--pdf", folder.filePath(QStringLiteral("chart.pdf"))}, environment);
+    EXPECT_EQ(pdf.exitCode, 0) << pdf.errors.toStdString();
+    EXPECT_EQ(silent.connections(), 1);
 
     // The Print dialog opens at once, offering what needs no print service: a PDF file.
     qputenv("CUPS_SERVER", QFile::encodeName(socketPath));
