@@ -155,6 +155,23 @@ std::string ChartRowsText(const Chart& chart) {
 
 std::string ChartTabText(const Chart& chart) { return DelimitedTable(chart, '\t', FormatAmountGrouped, "\n"); }
 
+namespace {
+
+// One amount as a table cell: the text the chart shows, and its value in the locale-free forms
+// spreadsheets read from a paste (sdval with a two-decimal sdnum format, x:num), so that the
+// cell is a number shown with two decimals whatever the spreadsheet's locale.
+void AppendAmountCell(std::string& html, double amount) {
+    html += "<td";
+    if (std::isfinite(amount)) {
+        const std::string value = FormatAmount(amount);
+        const char* sign = std::signbit(amount) && amount != 0 ? "-" : "";
+        html += " sdval=\"" + (sign + value) + "\" sdnum=\"1033;0;#,##0.00\" x:num=\"" + (sign + value) + "\"";
+    }
+    html += ">" + FormatAmountGrouped(amount) + "</td>";
+}
+
+}  // namespace
+
 std::string ChartHtml(const Chart& chart) {
     // Amount texts and column names hold nothing that HTML would read as markup.
     std::string html = "<table>\n<tr>";
@@ -162,8 +179,9 @@ std::string ChartHtml(const Chart& chart) {
     html += "</tr>\n";
     for (const ChartRow& row : chart.rows) {
         const WageAmounts& a = row.amounts;
-        html += "<tr><td>" + FormatAmountGrouped(a.hourly) + "</td><td>" + FormatAmountGrouped(a.weekly) + "</td><td>" +
-                FormatAmountGrouped(a.monthly) + "</td><td>" + FormatAmountGrouped(a.yearly) + "</td></tr>\n";
+        html += "<tr>";
+        for (const double amount : {a.hourly, a.weekly, a.monthly, a.yearly}) AppendAmountCell(html, amount);
+        html += "</tr>\n";
     }
     html += "</table>\n";
     return html;

@@ -125,11 +125,18 @@ TEST(ChartWritersTest, TextCsvAndJsonOfASmallChart) {
               "5.00\t200.00\t866.67\t10,400.00\n"
               "6.00\t240.00\t1,040.00\t12,480.00\n"
               "7.00\t280.00\t1,213.33\t14,560.00\n");
+    // Each cell shows the chart's text and carries its value for spreadsheets in any locale.
+    const auto cell = [](const char* value, const char* shown) {
+        return std::string("<td sdval=\"") + value + "\" sdnum=\"1033;0;#,##0.00\" x:num=\"" + value + "\">" + shown + "</td>";
+    };
     EXPECT_EQ(ChartHtml(chart),
               "<table>\n<tr><th>Hourly</th><th>Weekly</th><th>Monthly</th><th>Yearly</th></tr>\n"
-              "<tr><td>5.00</td><td>200.00</td><td>866.67</td><td>10,400.00</td></tr>\n"
-              "<tr><td>6.00</td><td>240.00</td><td>1,040.00</td><td>12,480.00</td></tr>\n"
-              "<tr><td>7.00</td><td>280.00</td><td>1,213.33</td><td>14,560.00</td></tr>\n"
+              "<tr>" + cell("5.00", "5.00") + cell("200.00", "200.00") + cell("866.67", "866.67") +
+                  cell("10400.00", "10,400.00") + "</tr>\n"
+              "<tr>" + cell("6.00", "6.00") + cell("240.00", "240.00") + cell("1040.00", "1,040.00") +
+                  cell("12480.00", "12,480.00") + "</tr>\n"
+              "<tr>" + cell("7.00", "7.00") + cell("280.00", "280.00") + cell("1213.33", "1,213.33") +
+                  cell("14560.00", "14,560.00") + "</tr>\n"
               "</table>\n");
     const Chart none = ComputeChart({"10", "5", "1", "Hourly"});
     EXPECT_EQ(ChartJson(none), "[]\n");
