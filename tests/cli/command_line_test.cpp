@@ -12,7 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/test_locales.h"
+
 namespace {
+
+using stipendo::testing::kTestLocales;
+using stipendo::testing::TestLocaleAvailable;
+using stipendo::testing::UnderLocale;
 
 struct Outcome {
     int exitCode = -1;
@@ -37,6 +43,14 @@ Outcome Stipendo(const QStringList& arguments, const QProcessEnvironment& enviro
     run.out = QString::fromUtf8(process.readAllStandardOutput());
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
+}
+
+// The text of a PDF's pages, as pdftotext lays it out.
+QString PdfText(const QString& pdf) {
+    QProcess text;
+    text.start("pdftotext", {"-layout", pdf, "-"});
+    text.waitForFinished();
+    return QString::fromUtf8(text.readAllStandardOutput());
 }
 
 const QString kRangeMessage =
@@ -146,6 +160,38 @@ TEST(CommandLineTest, OutputThatCannotBeWrittenIsAFailureThatIsSaid) {
     }
 }
 
+TEST(CommandLineTest, EveryLocaleGetsTheSameOutput) {
+    // What the command line writes and reads follows no locale: the same bytes as under C.
+    QTemporaryDir folder;
+    const QList<QStringList> commands = {
+        {"chart", "1.5", "3", "--increment", "0.5"},
+        {"chart", "1200.5", "--type", "weekly", "--format", "csv"},
+        {"chart", "5", "6", "--format", "json"},
+        {"chart", "1e308", "2e308"},
+        {"chart", "1,5"},
+        {"--help"},
+    };
+    const QString cPdf = folder.filePath("C.pdf");
+    ASSERT_EQ(Stipendo({"print", "0.5", "99.5", "--pdf", cPdf}).exitCode, 0);
+    ASSERT_TRUE(PdfText(cPdf).contains("Hourly wages between 0.50 and 99.50 incremented by 1.00/Hour"));
+    for (const QString& locale : kTestLocales) {
+        SCOPED_TRACE(locale.toStdString());
+        if (!TestLocaleAvailable(locale)) GTEST_SKIP() << locale.toStdString() << " was not compiled (package locales)";
+        for (const QStringList& command : commands) {
+            SCOPED_TRACE(command.join(' ').toStdString());
+            const Outcome expected = Stipendo(command);
+            const Outcome run = Stipendo(command, UnderLocale(NoDisplay(), locale));
+            EXPECT_EQ(run.exitCode, expected.exitCode);
+            EXPECT_EQ(run.out, expected.out);
+            EXPECT_EQ(run.err, expected.err);
+        }
+        // And the printed pages say the same.
+        const QString pdf = folder.filePath(locale + ".pdf");
+        ASSERT_EQ(Stipendo({"print", "0.5", "99.5", "--pdf", pdf}, UnderLocale(NoDisplay(), locale)).exitCode, 0);
+        EXPECT_EQ(PdfText(pdf), PdfText(cPdf));
+    }
+}
+
 TEST(CommandLineTest, AChartCutAtTwoHundredRowsIsWrittenWithAWarning) {
     const Outcome run = Stipendo({"chart", "0", "1000"});
     EXPECT_EQ(run.exitCode, 0);
@@ -159,10 +205,7 @@ TEST(CommandLineTest, PrintsCollatedCopiesToAPdfFile) {
     const QString pdf = folder.filePath("chart.pdf");
     const Outcome run = Stipendo({"print", "0", "199", "--pdf", pdf, "--copies", "2", "--collate"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    QProcess text;
-    text.start("pdftotext", {"-layout", pdf, "-"});
-    text.waitForFinished();
-    const QString pages = QString::fromUtf8(text.readAllStandardOutput());
+    const QString pages = PdfText(pdf);
     QStringList order;
     for (const auto& match : QRegularExpression("Wage Chart - Page (\\d) of (\\d)").globalMatch(pages)) {
         order << match.captured(1) + "/" + match.captured(2);

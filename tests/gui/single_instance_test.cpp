@@ -18,34 +18,12 @@
 
 #include "res/ids.h"
 #include "tests/gui/program_fixture.h"
+#include "tests/support/running_copy.h"
 #include "tests/support/unix_listener.h"
 #include "tests/support/wait_until.h"
 
 namespace stipendo::testing {
 namespace {
-
-std::unique_ptr<QProcess> StartCopy(const QString& runtimeFolder) {
-    auto process = std::make_unique<QProcess>();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder);
-    process->setProcessEnvironment(environment);
-    process->start(QStringLiteral(STIPENDO_PROGRAM), QStringList());
-    return process;
-}
-
-// Asks the copy listening in a runtime folder for its main window, as a second copy would.
-QByteArray FindMainWindowIn(const QString& runtimeFolder) {
-    QLocalSocket socket;
-    socket.connectToServer(QDir(runtimeFolder).filePath(QStringLiteral("stipendo.socket")));
-    if (!socket.waitForConnected(500)) return {};
-    socket.write("FIND Stipendo\n");
-    socket.flush();
-    while (!socket.canReadLine()) {
-        if (!socket.waitForReadyRead(2000)) return {};
-    }
-    return socket.readLine().trimmed();
-}
 
 bool Finished(const QProcess& process) { return process.state() == QProcess::NotRunning; }
 
