@@ -212,6 +212,11 @@ TEST(CommandLineTest, PrintsCollatedCopiesToAPdfFile) {
     }
     EXPECT_EQ(order, QStringList({"1/4", "2/4", "3/4", "4/4", "1/4", "2/4", "3/4", "4/4"}));
     EXPECT_EQ(pages.count("Hourly wages between 0.00 and 199.00 incremented by 1.00/Hour"), 8);
+    // The pages' face is asked for by name, whatever the system's monospace is.
+    QProcess fonts;
+    fonts.start("pdffonts", {pdf});
+    fonts.waitForFinished();
+    EXPECT_TRUE(fonts.readAllStandardOutput().contains("DejaVuSansMono"));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"chart.pdf"});
 }
 

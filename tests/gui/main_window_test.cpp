@@ -61,6 +61,7 @@ TEST_F(MainWindowTest, StateRightAfterStart) {
                   // The header and the chart share a fixed-pitch font, so the columns line up.
                   const QFont chartFont = Control(main, ChartList)->font();
                   EXPECT_TRUE(QFontInfo(chartFont).fixedPitch());
+                  EXPECT_EQ(QFontInfo(chartFont).family(), "DejaVu Sans Mono");  // by name, not the system's monospace
                   EXPECT_EQ(Control(main, IDC_COLUMN_HEADER)->font(), chartFont);
                   EXPECT_FALSE(QFontInfo(Widget(main)->font()).fixedPitch());
                   EXPECT_NE(ListFont, nullptr);
