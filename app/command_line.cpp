@@ -27,8 +27,9 @@ const char kUsage[] =
     "  stipendo                      the window\n"
     "  stipendo --help | -h          this text\n"
     "  stipendo --version            the version and the build's date\n"
-    "  stipendo chart START [END] [--type TYPE] [--increment AMOUNT] [--format text|csv|json]\n"
-    "  stipendo print START [END] [--type TYPE] [--increment AMOUNT]\n"
+    "  stipendo chart START [END] [--type TYPE] [--increment AMOUNT] [BASIS]\n"
+    "                 [--format text|csv|json] [--columns LIST]\n"
+    "  stipendo print START [END] [--type TYPE] [--increment AMOUNT] [BASIS]\n"
     "                 [--pdf FILE | --printer NAME] [--copies N] [--collate]\n"
     "\n"
     "chart writes the wage chart from START to END (one row without END) to standard output;\n"
@@ -41,6 +42,12 @@ const char kUsage[] =
     "has plain amounts (\"10400.00\"), json an object per row. Copies are made by the program,\n"
     "collated or page by page. Ctrl+C stops a print and leaves nothing behind.\n"
     "\n"
+    "BASIS is the pay week the chart converts on: --hours-per-week H (0.01 to 168, default\n"
+    "40), --weeks-per-year W (1 to 53, default 52) and --days-per-week D (1 to 7, default 5;\n"
+    "for the daily figure); the window's remembered basis is not read. LIST chooses the\n"
+    "columns and their order from hourly, daily, weekly, biweekly, semimonthly, monthly,\n"
+    "quarterly and yearly, comma-separated (default hourly,weekly,monthly,yearly).\n"
+    "\n"
     "Exit codes: 0 done (a chart cut at 200 rows too, with a warning), 1 the print failed or\n"
     "the output could not be written, 2 the figures were refused or the command line could\n"
     "not be read, 130 the print was cancelled.\n";
@@ -52,6 +59,9 @@ struct Request {
     int typePosition = 1;
     std::string increment;
     bool incrementGiven = false;
+    // The pay basis, as typed: hours per week, weeks per year, days per week (empty: default).
+    std::string basis[3];
+    std::vector<PayPeriod> columns{std::begin(kChartPeriods), std::end(kChartPeriods)};
     std::string format = "text";
     std::string pdf;
     std::string printer;
@@ -175,6 +185,28 @@ std::string ReadRequest(int argc, const char* const* argv, Request& request) {
             if (!takeValue()) return "--increment needs an amount";
             request.increment = value;
             request.incrementGiven = true;
+        } else if (argument == "--hours-per-week" || argument == "--weeks-per-year" || argument == "--days-per-week") {
+            if (!takeValue()) return argument + " needs a number";
+            const std::size_t figure = argument == "--hours-per-week" ? 0 : argument == "--weeks-per-year" ? 1 : 2;
+            request.basis[figure] = value.empty() ? std::string(" ") : value;  // given empty: read as 0, refused
+        } else if (argument == "--columns" && !print) {
+            if (!takeValue()) return "--columns needs a list of pay periods";
+            request.columns.clear();
+            std::string_view rest = value;
+            while (true) {
+                const std::string name(rest.substr(0, rest.find(',')));
+                const PayPeriod* found = nullptr;
+                for (const PayPeriod& period : kPayPeriods) {
+                    if (lstrcmpi(std::string(PayPeriodName(period)).c_str(), name.c_str()) == 0) found = &period;
+                }
+                if (found == nullptr) {
+                    return "unknown pay period " + Shown(name) +
+                           " in --columns (hourly, daily, weekly, biweekly, semimonthly, monthly, quarterly or yearly)";
+                }
+                request.columns.push_back(*found);
+                if (rest.find(',') == std::string_view::npos) break;
+                rest.remove_prefix(rest.find(',') + 1);
+            }
         } else if (argument == "--format" && !print) {
             if (!takeValue()) return "--format needs text, csv or json";
             request.format.clear();
@@ -217,7 +249,23 @@ std::string UnreadFigures(const Request& request) {
     for (const std::string& figure : request.figures) {
         if (std::string problem = UnreadFigure(figure); !problem.empty()) return problem;
     }
-    return request.incrementGiven ? UnreadFigure(request.increment) : std::string();
+    if (request.incrementGiven) {
+        if (std::string problem = UnreadFigure(request.increment); !problem.empty()) return problem;
+    }
+    for (const std::string& figure : request.basis) {
+        if (std::string problem = UnreadFigure(figure); !problem.empty()) return problem;
+    }
+    return {};
+}
+
+// The basis the request names: the default's figures where it names none. The command line never
+// reads the window's remembered basis, so a script gets the same output on any account.
+PayBasis BasisOf(const Request& request) {
+    PayBasis basis;
+    for (std::size_t i = 0; i < std::size(kPayBasisFigures); ++i) {
+        if (!request.basis[i].empty()) basis.*kPayBasisFigures[i].field = ParseAmount(request.basis[i]);
+    }
+    return basis;
 }
 
 // The chart of the request. Unlike a field, an argument has no length limit to cut it: it is
@@ -227,17 +275,17 @@ Chart ComputeRequested(const Request& request) {
     const std::string end = request.figures.size() > 1 ? request.figures[1] : std::string();
     const std::string increment =
         request.incrementGiven ? request.increment : std::string(DefaultIncrement(request.typePosition));
-    return ComputeChart({start, end, increment, request.typeName});
+    return ComputeChart({start, end, increment, request.typeName, BasisOf(request)});
 }
 
 int WriteChart(const Request& request, const Chart& chart, std::FILE* out) {
     std::string text;
     if (request.format == "csv") {
-        text = ChartCsv(chart);
+        text = ChartCsv(chart, request.columns);
     } else if (request.format == "json") {
-        text = ChartJson(chart);
+        text = ChartJson(chart, request.columns);
     } else {
-        text = std::string(kChartColumnHeader) + '\n' + ChartRowsText(chart);
+        text = ChartText(chart, request.columns);
     }
     return WriteAll(out, text) ? kExitDone : kExitFailed;
 }

@@ -19,19 +19,24 @@ double StepBack(double wage, double increment) {
     return static_cast<double>(static_cast<Extended>(wage) - increment);
 }
 
-// A header line of the column names, then a line of each row's four amounts, as `amount`
-// writes them, between separators.
-std::string DelimitedTable(const Chart& chart, char separator, std::string (*amount)(double), const char* lineEnd) {
+// A header line of the column names, then a line of each row's amounts, as `amount` writes
+// them, between separators.
+std::string DelimitedTable(const Chart& chart, std::span<const PayPeriod> columns, char separator,
+                           std::string (*amount)(double), const char* lineEnd) {
     std::string table;
-    for (const ChartColumn& column : kChartColumns) {
+    for (const PayPeriod period : columns) {
         if (!table.empty()) table += separator;
-        table += column.name;
+        table += ColumnOf(period).name;
     }
     table += lineEnd;
     for (const ChartRow& row : chart.rows) {
-        const WageAmounts& a = row.amounts;
-        table += amount(a.hourly) + separator + amount(a.weekly) + separator + amount(a.monthly) + separator +
-                 amount(a.yearly) + lineEnd;
+        bool first = true;
+        for (const PayPeriod period : columns) {
+            if (!first) table += separator;
+            table += amount(PeriodAmount(row.amounts, period, chart.basis));
+            first = false;
+        }
+        table += lineEnd;
     }
     return table;
 }
@@ -84,9 +89,12 @@ void ComputeChart(const ChartRequest& request, Chart& chart) {
     chart.endText = FormatAmount(end);
     chart.incrementText = FormatAmount(increment);
     chart.lastWageText = chart.endText;
+    chart.basis = request.basis;
 
     const std::string_view typeName = request.typeName;
-    if (!IsAmountFigure(start) || !IsAmountFigure(end)) {
+    if (std::string basisRefusal = PayBasisRefusal(request.basis); !basisRefusal.empty()) {
+        chart.refusal = std::move(basisRefusal);  // a basis no check has passed is never used
+    } else if (!IsAmountFigure(start) || !IsAmountFigure(end)) {
         chart.refusal = WageRangeMessage(typeName);
     } else if (!IsAmountFigure(increment)) {
         chart.refusal = kIncrementRangeMessage;  // what is wrong is the increment
@@ -111,7 +119,7 @@ void ComputeChart(const ChartRequest& request, Chart& chart) {
             chart.nextWage = current;
             break;
         }
-        amounts = ConvertWage(current, letter, amounts);
+        amounts = ConvertWage(current, letter, amounts, request.basis.hoursPerWeek, request.basis.weeksPerYear);
         char text[kMaxChartRowLength];
         const char* const textEnd = WriteChartRow(text, amounts);
         ChartRow& row = count < rows.size() ? rows[count] : rows.emplace_back();
@@ -153,7 +161,15 @@ std::string ChartRowsText(const Chart& chart) {
     return text;
 }
 
-std::string ChartTabText(const Chart& chart) { return DelimitedTable(chart, '\t', FormatAmountGrouped, "\n"); }
+std::string ChartTabText(const Chart& chart) {
+    return DelimitedTable(chart, kChartPeriods, '\t', FormatAmountGrouped, "\n");
+}
+
+std::string ChartText(const Chart& chart, std::span<const PayPeriod> columns) {
+    std::string text = ColumnHeaderLine(columns) + '\n';
+    for (const ChartRow& row : chart.rows) text += FormatPeriodsRow(row.amounts, columns, chart.basis) + '\n';
+    return text;
+}
 
 namespace {
 
@@ -187,16 +203,22 @@ std::string ChartHtml(const Chart& chart) {
     return html;
 }
 
-std::string ChartCsv(const Chart& chart) { return DelimitedTable(chart, ',', FormatAmount, "\r\n"); }
+std::string ChartCsv(const Chart& chart, std::span<const PayPeriod> columns) {
+    return DelimitedTable(chart, columns, ',', FormatAmount, "\r\n");
+}
 
-std::string ChartJson(const Chart& chart) {
+std::string ChartJson(const Chart& chart, std::span<const PayPeriod> columns) {
     std::string json = "[";
     const char* separator = "\n  ";
     for (const ChartRow& row : chart.rows) {
-        const WageAmounts& a = row.amounts;
         json += separator;
-        json += "{\"hourly\": " + FormatAmount(a.hourly) + ", \"weekly\": " + FormatAmount(a.weekly) +
-                ", \"monthly\": " + FormatAmount(a.monthly) + ", \"yearly\": " + FormatAmount(a.yearly) + "}";
+        const char* before = "{";
+        for (const PayPeriod period : columns) {
+            json += before;
+            json += "\"" + std::string(PayPeriodName(period)) + "\": " + FormatAmount(PeriodAmount(row.amounts, period, chart.basis));
+            before = ", ";
+        }
+        json += columns.empty() ? "{}" : "}";
         separator = ",\n  ";
     }
     json += chart.rows.empty() ? "]\n" : "\n]\n";

@@ -13,6 +13,7 @@
 
 #include "engine/amount.h"
 #include "engine/chart_row.h"
+#include "engine/pay_basis.h"
 #include "engine/wage.h"
 
 namespace stipendo {
@@ -48,13 +49,14 @@ inline constexpr const char* kIncrementRangeMessage =
     "Increment value out of range.\n\nIncrement range is 0.01 to 9,000,000.00\n"
     "Please re-enter increment.";
 
-// What a chart is computed from: the field texts as typed (cut to the lengths read) and the
-// name of the wage type, which is known by its first letter.
+// What a chart is computed from: the field texts as typed (cut to the lengths read), the name
+// of the wage type, which is known by its first letter, and the pay basis it converts on.
 struct ChartRequest {
     std::string_view startText;
     std::string_view endText;
     std::string_view incrementText;
     std::string_view typeName;
+    PayBasis basis{};
 };
 
 struct ChartRow {
@@ -65,6 +67,7 @@ struct ChartRow {
 
 struct Chart {
     ChartInputs inputs{};  // as parsed: what a printed title shows
+    PayBasis basis{};      // what the amounts were converted on
     // The fields as written back before any check ("5.00", "10.00", "1.00").
     std::string startText;
     std::string endText;
@@ -115,12 +118,17 @@ std::string ChartTabText(const Chart& chart);
 // into a spreadsheet gives cells.
 std::string ChartHtml(const Chart& chart);
 
-// The chart as CSV (RFC 4180): a header line, then the four amounts of each row as plain
-// decimals with two places ("10400.00"), CRLF line ends.
-std::string ChartCsv(const Chart& chart);
+// The chart as CSV (RFC 4180): a header line of the columns' names, then the amounts of each
+// row as plain decimals with two places ("10400.00"), CRLF line ends. The chart's own four
+// columns unless others are chosen.
+std::string ChartCsv(const Chart& chart, std::span<const PayPeriod> columns = kChartPeriods);
 
 // The chart as JSON: an array of {"hourly": 5.00, "weekly": 200.00, ...} objects, each amount
-// with exactly two decimals.
-std::string ChartJson(const Chart& chart);
+// with exactly two decimals, keyed by the periods' names.
+std::string ChartJson(const Chart& chart, std::span<const PayPeriod> columns = kChartPeriods);
+
+// The chart as text for chosen columns: the header line of their names, then a line a row,
+// each amount right-aligned in its column as the chart list shows its own four.
+std::string ChartText(const Chart& chart, std::span<const PayPeriod> columns = kChartPeriods);
 
 }  // namespace stipendo

@@ -2,10 +2,12 @@
 // columns, as the chart list shows them and the printed pages repeat them.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "engine/amount.h"
+#include "engine/pay_basis.h"
 #include "engine/wage.h"
 
 namespace stipendo {
@@ -17,9 +19,18 @@ struct ChartColumn {
     std::string_view name;
 };
 
-// Hourly, weekly, monthly, yearly: 60 characters while every amount fits its column.
-inline constexpr ChartColumn kChartColumns[] = {
-    {2, 9, "Hourly"}, {4, 12, "Weekly"}, {4, 12, "Monthly"}, {4, 13, "Yearly"}};
+// The column of every pay period, in the order of PayPeriod.
+inline constexpr ChartColumn kPeriodColumns[] = {
+    {2, 9, "Hourly"}, {4, 12, "Daily"},   {4, 12, "Weekly"},    {4, 12, "Biweekly"},
+    {4, 12, "Semimonthly"}, {4, 12, "Monthly"}, {4, 13, "Quarterly"}, {4, 13, "Yearly"}};
+constexpr const ChartColumn& ColumnOf(PayPeriod period) { return kPeriodColumns[static_cast<int>(period)]; }
+
+// The chart's own columns, the four the window and the printed pages show: hourly, weekly,
+// monthly, yearly, 60 characters while every amount fits its column.
+inline constexpr PayPeriod kChartPeriods[] = {PayPeriod::Hourly, PayPeriod::Weekly, PayPeriod::Monthly,
+                                              PayPeriod::Yearly};
+inline constexpr ChartColumn kChartColumns[] = {ColumnOf(PayPeriod::Hourly), ColumnOf(PayPeriod::Weekly),
+                                                ColumnOf(PayPeriod::Monthly), ColumnOf(PayPeriod::Yearly)};
 inline constexpr std::size_t kChartRowWidth = 60;
 
 // The column header as wide as a row: each name over its column, ending where the column's
@@ -49,5 +60,10 @@ inline constexpr std::string_view kChartColumnHeader{kColumnHeader.text, kChartR
 inline constexpr std::size_t kMaxChartRowLength = 4 * (4 + kMaxAmountTextLength);
 char* WriteChartRow(char* out, const WageAmounts& amounts);
 std::string FormatChartRow(const WageAmounts& amounts);
+
+// The same layout for a choice of periods, each in its own column: a header line of the names
+// over their columns, and a line of a row's amounts on a basis.
+std::string ColumnHeaderLine(std::span<const PayPeriod> periods);
+std::string FormatPeriodsRow(const WageAmounts& amounts, std::span<const PayPeriod> periods, const PayBasis& basis);
 
 }  // namespace stipendo

@@ -49,36 +49,39 @@ std::string_view DefaultIncrement(int position) {
     return kWageTypes[static_cast<std::size_t>(position - 1)].defaultIncrement;
 }
 
-WageAmounts ConvertWage(double amount, char typeLetter, const WageAmounts& previous) {
+WageAmounts ConvertWage(double amount, char typeLetter, const WageAmounts& previous, double hoursPerWeek,
+                        double weeksPerYear) {
     const auto type = WageTypeFromLetter(typeLetter);
     if (!type) return previous;
 
     // Monthly amounts always pass through the yearly one, hourly through the weekly one.
+    const Extended hours = Wide(hoursPerWeek);
+    const Extended weeks = Wide(weeksPerYear);
     WageAmounts a = previous;
     switch (*type) {
         case WageType::Hourly:
             a.hourly = amount;
-            a.weekly = Stored(Wide(a.hourly) * kHoursPerWeek);
-            a.yearly = Stored(Wide(a.weekly) * kWeeksPerYear);
+            a.weekly = Stored(Wide(a.hourly) * hours);
+            a.yearly = Stored(Wide(a.weekly) * weeks);
             a.monthly = Stored(Wide(a.yearly) / kMonthsPerYear);
             break;
         case WageType::Weekly:
             a.weekly = amount;
-            a.hourly = Stored(Wide(a.weekly) / kHoursPerWeek);
-            a.yearly = Stored(Wide(a.weekly) * kWeeksPerYear);
+            a.hourly = Stored(Wide(a.weekly) / hours);
+            a.yearly = Stored(Wide(a.weekly) * weeks);
             a.monthly = Stored(Wide(a.yearly) / kMonthsPerYear);
             break;
         case WageType::Monthly:
             a.monthly = amount;
             a.yearly = Stored(Wide(a.monthly) * kMonthsPerYear);
-            a.weekly = Stored(Wide(a.yearly) / kWeeksPerYear);
-            a.hourly = Stored(Wide(a.weekly) / kHoursPerWeek);
+            a.weekly = Stored(Wide(a.yearly) / weeks);
+            a.hourly = Stored(Wide(a.weekly) / hours);
             break;
         case WageType::Yearly:
             a.yearly = amount;
             a.monthly = Stored(Wide(a.yearly) / kMonthsPerYear);
-            a.weekly = Stored(Wide(a.yearly) / kWeeksPerYear);
-            a.hourly = Stored(Wide(a.weekly) / kHoursPerWeek);
+            a.weekly = Stored(Wide(a.yearly) / weeks);
+            a.hourly = Stored(Wide(a.weekly) / hours);
             break;
     }
     return a;

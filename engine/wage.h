@@ -20,7 +20,8 @@ struct WageAmounts {
     double yearly;
 };
 
-// Conversion basis, held as single-precision constants (all exact).
+// The default conversion basis, held as single-precision constants (all exact); a chart can be
+// converted on other hours and weeks (engine/pay_basis.h).
 inline constexpr float kHoursPerWeek = 40.0f;
 inline constexpr float kWeeksPerYear = 52.0f;
 inline constexpr float kMonthsPerYear = 12.0f;
@@ -48,10 +49,11 @@ std::string_view WageTypeName(int position);
 // "1000.00"; empty for any other position.
 std::string_view DefaultIncrement(int position);
 
-// The four amounts of `amount` taken as a wage of the type named by typeLetter. Each derived
-// amount is computed in extended precision from the already stored (double) amount before it.
-// A letter that names no type changes nothing: the amounts of `previous` (the row before) come
-// back.
-WageAmounts ConvertWage(double amount, char typeLetter, const WageAmounts& previous = {});
+// The four amounts of `amount` taken as a wage of the type named by typeLetter, on a basis of
+// `hoursPerWeek` and `weeksPerYear` (12 months a year). Each derived amount is computed in
+// extended precision from the already stored (double) amount before it. A letter that names no
+// type changes nothing: the amounts of `previous` (the row before) come back.
+WageAmounts ConvertWage(double amount, char typeLetter, const WageAmounts& previous = {},
+                        double hoursPerWeek = kHoursPerWeek, double weeksPerYear = kWeeksPerYear);
 
 }  // namespace stipendo

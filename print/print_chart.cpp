@@ -76,6 +76,8 @@ void DrawChartPage(HDC printer, const PageLayout& layout, const PrintedChart& pr
     Text(printer, layout.centre, 5 * h + h / 2, kPrintedPublisherLine);
     Text(printer, layout.centre, 8 * h, printed.title);
     Text(printer, layout.centre, 9 * h, kAmountsNote);
+    // A chart on another pay week says so, in the empty line under the note.
+    if (!printed.chart.basis.isDefault()) Text(printer, layout.centre, 10 * h, PayBasisLine(printed.chart.basis));
     Text(printer, layout.centre, 11 * h, kPrintedColumnHeader);
     for (int slot = 0; slot < layout.rowsPerPage; ++slot) {
         const int row = layout.rowsPerPage * page + slot;

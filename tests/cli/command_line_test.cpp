@@ -192,6 +192,37 @@ TEST(CommandLineTest, EveryLocaleGetsTheSameOutput) {
     }
 }
 
+TEST(CommandLineTest, AnotherPayWeekAndChosenColumns) {
+    const Outcome office = Stipendo({"chart", "20", "--hours-per-week", "37.5", "--format", "csv", "--columns",
+                                     "HOURLY,daily,weekly,biweekly,semimonthly,monthly,quarterly,yearly"});
+    EXPECT_EQ(office.exitCode, 0) << office.err.toStdString();
+    EXPECT_EQ(office.out, "Hourly,Daily,Weekly,Biweekly,Semimonthly,Monthly,Quarterly,Yearly\r\n"
+                          "20.00,150.00,750.00,1500.00,1625.00,3250.00,9750.00,39000.00\r\n");
+    const Outcome paidWeeks = Stipendo({"chart", "48000", "--type", "yearly", "--weeks-per-year=48", "--days-per-week", "4",
+                                        "--format", "json", "--columns", "daily,hourly"});
+    EXPECT_EQ(paidWeeks.out, "[\n  {\"daily\": 250.00, \"hourly\": 25.00}\n]\n");
+    // A figure of the basis out of range or not read whole: the warning, exit 2.
+    struct Case {
+        QStringList arguments;
+        QString error;
+    };
+    const Case cases[] = {
+        {{"chart", "5", "--hours-per-week", "169"}, "Hours per week out of range.\n\nHours per week range is 0.01 to 168.00\n"
+                                                     "Please re-enter hours per week.\n"},
+        {{"print", "5", "--weeks-per-year", "0", "--pdf", "x.pdf"}, "Weeks per year out of range."},
+        {{"chart", "5", "--days-per-week", "5 days"}, "stipendo: cannot read \"5 days\" as an amount (read up to \"5\")\n"},
+        {{"chart", "5", "--columns", "hourly,fortnightly"}, "stipendo: unknown pay period \"fortnightly\" in --columns"},
+        {{"print", "5", "--columns", "hourly"}, "stipendo: unknown option \"--columns\" for print"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Outcome run = Stipendo(c.arguments);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.err.startsWith(c.error)) << run.err.toStdString();
+        EXPECT_EQ(run.out, "");
+    }
+}
+
 TEST(CommandLineTest, AChartCutAtTwoHundredRowsIsWrittenWithAWarning) {
     const Outcome run = Stipendo({"chart", "0", "1000"});
     EXPECT_EQ(run.exitCode, 0);
