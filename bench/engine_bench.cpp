@@ -137,6 +137,17 @@ void BM_Calculate200Rows(benchmark::State& state) {
 }
 BENCHMARK(BM_Calculate200Rows)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The same chart on a pay week of 37.5 hours and 48 weeks: no slower than on the default.
+void BM_Calculate200RowsOtherBasis(benchmark::State& state) {
+    Chart chart;
+    for (auto _ : state) {
+        ComputeChart({"0", "199", "1.00", "Hourly", {37.5, 48, 4.5}}, chart);
+        benchmark::DoNotOptimize(chart);
+    }
+    if (chart.rows.size() != 200) state.SkipWithError("Calculate did not make 200 rows");
+}
+BENCHMARK(BM_Calculate200RowsOtherBasis)->Repetitions(5)->ReportAggregatesOnly(true);
+
 // The conversion and formatting a 200-row Calculate cannot avoid.
 void BM_Convert200AndFormat800(benchmark::State& state) {
     for (auto _ : state) {
@@ -162,5 +173,6 @@ int main(int argc, char** argv) {
         {"BM_FormatAmount", "BM_Snprintf", 0},
         {"BM_FormatAmountGrouped", "BM_ToCharsFixed2", 1.3},
         {"BM_Calculate200Rows", "BM_Convert200AndFormat800", 1.5},
+        {"BM_Calculate200RowsOtherBasis", "BM_Calculate200Rows", 1.05},
     });
 }
