@@ -22,9 +22,18 @@ std::string ReadField(HWND window, int id, std::size_t length) {
     return text;
 }
 
+PayBasis& BasisInForce() {
+    static PayBasis basis;
+    return basis;
+}
+
 }  // namespace
 
 const Chart& ShownChart() { return CurrentChart(); }
+
+const PayBasis& PayBasisInForce() { return BasisInForce(); }
+
+void SetPayBasisInForce(const PayBasis& basis) { BasisInForce() = basis; }
 
 void ClearShownChart() { CurrentChart() = Chart{}; }
 
@@ -35,7 +44,7 @@ int CalculateChart(HWND mainWindow) {
     const std::string increment = ReadField(mainWindow, IDC_INCREMENT, kIncrementFieldLength);
     const std::string typeName = ReadField(mainWindow, IDC_WAGE_TYPE, kTypeNameLength);
     Chart& chart = CurrentChart();
-    ComputeChart({start, end, increment, typeName}, chart);
+    ComputeChart({start, end, increment, typeName, PayBasisInForce()}, chart);
 
     // Shown tidied before any check, so that refused figures appear tidied too.
     SetDlgItemText(mainWindow, IDC_START_WAGE, chart.startText.c_str());

@@ -3,6 +3,7 @@
 // a year stay 12. Beside the chart's four amounts, the further pay periods people are paid in.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,17 @@ std::string PayBasisLine(const PayBasis& basis);
 
 // A figure of the basis as the line writes it: its decimals without trailing zeros ("37.5", "52").
 std::string BasisFigureText(double value);
+
+// The basis as the user's settings file holds it, a line a figure:
+//   hours-per-week = 37.5
+//   weeks-per-year = 52
+//   days-per-week = 5
+std::string PayBasisSettingsText(const PayBasis& basis);
+
+// Reads a settings file's text back: the basis (the default's figures for lines it lacks), or
+// nothing, with the problem naming its line, when any line is not one of those three with a
+// figure in range (blank lines and lines starting with # aside).
+std::optional<PayBasis> ReadPayBasisSettings(std::string_view text, std::string& problem);
 
 // The pay periods a chart can show, in the order of a year's calendar.
 enum class PayPeriod { Hourly, Daily, Weekly, Biweekly, Semimonthly, Monthly, Quarterly, Yearly };

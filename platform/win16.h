@@ -642,6 +642,19 @@ BOOL GetSaveFileName(OPENFILENAME* request);
 // "path"." and the reason.
 BOOL WriteWholeFile(LPCSTR path, LPCSTR data, DWORD size, LPSTR failure, int failureSize);
 
+// ---- Settings ------------------------------------------------------------------------------
+// The program's settings files: `name` in the user's configuration folder for the program
+// ($XDG_CONFIG_HOME/stipendo, else ~/.config/stipendo).
+
+// The file's full path, for what the program says of it; its length.
+int GetSettingsFilePath(LPCSTR name, LPSTR buffer, int size);
+// Reads the whole file into buffer, zero-terminated: its length, 0 when there is no such file,
+// or -1 when it cannot be read (a folder, too large for the buffer, no permission), with the
+// reason in `failure`.
+int ReadSettingsFile(LPCSTR name, LPSTR buffer, int size, LPSTR failure, int failureSize);
+// Writes the file whole, as WriteWholeFile does, making the folder first when there is none.
+BOOL WriteSettingsFile(LPCSTR name, LPCSTR data, DWORD size, LPSTR failure, int failureSize);
+
 // ---- Print preview -------------------------------------------------------------------------
 
 // Draws the whole document (STARTDOC, the pages, ENDDOC) on the printer context it is given.

@@ -147,5 +147,35 @@ TEST(PayBasisTest, ChartsAndWritersCarryTheBasis) {
     EXPECT_EQ(ChartText(plain), std::string(kChartColumnHeader) + "\n" + ChartRowsText(plain));
 }
 
+TEST(PayBasisTest, TheSettingsFileReadBackAndDamaged) {
+    std::string problem;
+    for (const PayBasis& basis : {PayBasis{}, PayBasis{37.5, 48, 4.5}, PayBasis{0.01, 53, 7}}) {
+        const auto read = ReadPayBasisSettings(PayBasisSettingsText(basis), problem);
+        ASSERT_TRUE(read.has_value()) << problem;
+        EXPECT_EQ(*read, basis);
+    }
+    // Lines it lacks keep the default's figures; comments and blank lines are passed over.
+    const auto partial = ReadPayBasisSettings("# mine\n\n  weeks-per-year=48  \r\n", problem);
+    ASSERT_TRUE(partial.has_value()) << problem;
+    EXPECT_EQ(*partial, (PayBasis{40, 48, 5}));
+    struct Case {
+        const char* text;
+        const char* problem;
+    };
+    const Case damaged[] = {
+        {"hours-per-week = 37,5\n", "line 1: \"37,5\" is not a figure"},
+        {"\nhours-per-week 37.5\n", "line 2: expected a name = a figure"},
+        {"hours = 37.5\n", "line 1: unknown setting \"hours\""},
+        {"days-per-week = 9\n", "line 1: Days per week must be 1 to 7, not 9"},
+        {"weeks-per-year =\n", "line 1: \"\" is not a figure"},
+        {"\x7F\x45LF\x02\x01", "line 1: expected a name = a figure"},
+    };
+    for (const Case& c : damaged) {
+        SCOPED_TRACE(c.text);
+        EXPECT_FALSE(ReadPayBasisSettings(c.text, problem).has_value());
+        EXPECT_EQ(problem, c.problem);
+    }
+}
+
 }  // namespace
 }  // namespace stipendo
