@@ -16,7 +16,6 @@
 #include <QScreen>
 #include <QWindow>
 
-
 #include "platform/drawing/gdi_objects.h"
 #include "platform/handles.h"
 #include "platform/resources/resources.h"

@@ -131,8 +131,15 @@ TEST(CommandLineTest, PrintsCollatedCopiesToAPdfFile) {
     for (const auto& match : QRegularExpression("Wage Chart - Page (\\d) of (\\d)").globalMatch(pages)) {
         order << match.captured(1) + "/" + match.captured(2);
     }
-    EXPECT_EQ(order, QStringList({"1/4", "2/4", "3/4", "4/4", "1/4", "2/4", "3/4", "4/4"}));
-    EXPECT_EQ(pages.count("Hourly wages between 0.00 and 199.00 incremented by 1.00/Hour"), 8);
+    // Each copy whole before the next; how many pages a copy has depends on the printer font.
+    const qsizetype perCopy = order.size() / 2;
+    QStringList collated;
+    for (int copy = 0; copy < 2; ++copy) {
+        for (qsizetype page = 1; page <= perCopy; ++page) collated << QStringLiteral("%1/%2").arg(page).arg(perCopy);
+    }
+    EXPECT_GE(perCopy, 3);
+    EXPECT_EQ(order, collated);
+    EXPECT_EQ(pages.count("Hourly wages between 0.00 and 199.00 incremented by 1.00/Hour"), order.size());
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"chart.pdf"});
 }
 

@@ -55,7 +55,7 @@ public:
         if (root) {
             if (chown(QFile::encodeName(path_).constData(), kUnprivileged, kUnprivileged) != 0) return;
             // Xwayland's socket folder, as an X server makes it: open to all, sticky.
-            mkdir("/tmp/.X11-unix", 01777);
+            if (mkdir("/tmp/.X11-unix", 0700) == 0) chmod("/tmp/.X11-unix", 01777);
         }
         QFile config(path_ + "/config");
         if (!config.open(QIODevice::WriteOnly)) return;
