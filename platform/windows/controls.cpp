@@ -222,17 +222,29 @@ public:
     }
 
     // A list box shows only whole rows: its height shrinks to the nearest whole number of
-    // rows that fits the template height.
-    void applyIntegralHeight(int templateHeight) {
+    // rows that fits the height it has.
+    int integralHeight(int room) const {
         const int frame = 2 * frameWidth();
-        const int rows = std::max(1, (templateHeight - frame) / rowHeight());
-        resize(width(), rows * rowHeight() + frame);
+        const int rows = std::max(1, (room - frame) / rowHeight());
+        return rows * rowHeight() + frame;
     }
 
     bool changingProgrammatically = false;
 };
 
 // ---- Helpers -------------------------------------------------------------------------------
+
+bool IsFrame(const QWidget* widget) {
+    const auto* frame = qobject_cast<const QFrame*>(widget);
+    return frame && !qobject_cast<const QLabel*>(widget) && !qobject_cast<const QAbstractScrollArea*>(widget);
+}
+
+// The height a static needs to show its text whole, ascent and descent, in its own font.
+int TextHeight(const QLabel* label) {
+    const QFontMetrics metrics(label->font());
+    const int lines = static_cast<int>(label->text().count(QLatin1Char('\n'))) + 1;
+    return metrics.height() + (lines - 1) * metrics.lineSpacing();
+}
 
 Qt::Alignment StaticAlignment(DWORD style) {
     switch (style & 0x0F) {
@@ -414,11 +426,62 @@ void PlaceControl(QWidget* widget, const QRect& templateRect) {
     widget->setProperty(kTemplateRectProperty, templateRect);
     widget->setGeometry(templateRect);
     if (auto* list = dynamic_cast<ListControl*>(widget)) {
-        list->applyIntegralHeight(templateRect.height());
+        list->resize(templateRect.width(), list->integralHeight(templateRect.height()));
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         // The template height includes the dropped-down list; closed, the box is as high as
         // its font needs.
         combo->resize(templateRect.width(), std::min(templateRect.height(), combo->sizeHint().height()));
+    }
+}
+
+QRect TemplateRect(const QWidget* widget) { return widget->property(kTemplateRectProperty).toRect(); }
+
+void ArrangeControls(QWidget* dialog, const std::vector<std::pair<int, QWidget*>>& controls) {
+    // Where each control would stand: statics as high as their text, the rest as placed.
+    std::vector<QRect> rects;
+    for (const auto& [id, widget] : controls) {
+        QRect rect = widget->property(kTemplateRectProperty).toRect();
+        if (!rect.isValid()) rect = widget->geometry();
+        if (const auto* label = qobject_cast<const QLabel*>(widget); label && !label->text().isEmpty()) {
+            rect.setHeight(std::max(rect.height(), TextHeight(label)));
+        } else if (!dynamic_cast<ListControl*>(widget)) {
+            rect.setHeight(widget->height());  // a drop-down list closed
+        }
+        rects.push_back(rect);
+    }
+    const auto covers = [&](std::size_t i, std::size_t j) {
+        return i != j && controls[j].second->isVisibleTo(dialog) && !IsFrame(controls[j].second) &&
+               !dynamic_cast<ListControl*>(controls[j].second) && rects[i].intersects(rects[j]);
+    };
+    // A static that grew onto a control below it moves up instead, as far as it must.
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (!qobject_cast<const QLabel*>(controls[i].second)) continue;
+        const QRect templateRect = controls[i].second->property(kTemplateRectProperty).toRect();
+        for (std::size_t j = 0; j < controls.size(); ++j) {
+            if (covers(i, j) && rects[j].top() > templateRect.top()) {
+                rects[i].moveBottom(rects[j].top() - 1);
+            }
+        }
+    }
+    // A list box keeps clear of the controls above and below it, within its template rectangle.
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        auto* list = dynamic_cast<ListControl*>(controls[i].second);
+        if (list == nullptr) continue;
+        int top = rects[i].top();
+        int bottom = rects[i].bottom();
+        for (std::size_t j = 0; j < controls.size(); ++j) {
+            const QWidget* other = controls[j].second;
+            if (j == i || !other->isVisibleTo(dialog) || IsFrame(other) || !rects[j].intersects(rects[i])) continue;
+            if (rects[j].center().y() < rects[i].center().y()) {
+                top = std::max(top, rects[j].bottom() + 1);
+            } else {
+                bottom = std::min(bottom, rects[j].top() - 1);
+            }
+        }
+        rects[i] = QRect(rects[i].left(), top, rects[i].width(), list->integralHeight(bottom - top + 1));
+    }
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (controls[i].second->geometry() != rects[i]) controls[i].second->setGeometry(rects[i]);
     }
 }
 
@@ -439,9 +502,7 @@ LRESULT ControlMessage(QWidget* widget, UINT message, WPARAM wParam, LPARAM lPar
             if (const FontObject* object = FindFont(font)) {
                 widget->setProperty(kFontProperty, QVariant::fromValue(SerialOf(font)));
                 widget->setFont(object->font);
-                if (auto* list = dynamic_cast<ListControl*>(widget)) {
-                    list->applyIntegralHeight(widget->property(kTemplateRectProperty).toRect().height());
-                }
+                if (auto* dialog = qobject_cast<DialogWindow*>(widget->parentWidget())) dialog->arrangeControls();
                 if (lParam != 0) widget->update();
             }
             return 0;

@@ -6,6 +6,8 @@
 #include <QWidget>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/resources/resource_script.h"
 #include "platform/win16.h"
@@ -21,6 +23,15 @@ QWidget* CreateControlWidget(DialogWindow* dialog, const ControlTemplate& contro
 // Places a control at its template rectangle (pixels); a list box keeps a whole number of rows,
 // a drop-down list its closed height.
 void PlaceControl(QWidget* widget, const QRect& templateRect);
+
+// Fits the controls of a dialog to their fonts, whatever fonts the machine has, keeping within
+// their template rectangles where they can: a static is as high as its text (growing down, or up
+// where a control stands right below it); a list box keeps clear of the controls around it and
+// shows whole rows, so it only ever shrinks. Runs again whenever a control's font changes.
+void ArrangeControls(QWidget* dialog, const std::vector<std::pair<int, QWidget*>>& controls);
+
+// The rectangle a control's template gives it, in pixels of the dialog's client area.
+QRect TemplateRect(const QWidget* widget);
 
 // A control's answer to a message sent to it.
 LRESULT ControlMessage(QWidget* widget, UINT message, WPARAM wParam, LPARAM lParam);

@@ -101,6 +101,7 @@ DialogWindow::DialogWindow(const DialogTemplate& dialogTemplate, HINSTANCE insta
     handle_ = RegisterWindow(this, this, 0, owner);
     if (const auto* keys = ProgramResources().findAccelerators(dialogTemplate.name)) accelerators_ = *keys;
     buildControls(dialogTemplate);
+    arrangeControls();
     const QMargins margins = frame_->margins();
     setFixedSize(unitsToPixelsX(dialogTemplate.width) + margins.left() + margins.right(),
                  unitsToPixelsY(dialogTemplate.height) + margins.top() + margins.bottom());
@@ -318,6 +319,33 @@ void DialogWindow::resetSystemMenu() {
 
 bool DialogWindow::hasSystemMenu() const { return (style_ & WS_SYSMENU) != 0; }
 
+void DialogWindow::arrangeControls() { ArrangeControls(this, controls_); }
+
+void DialogWindow::setVisible(bool visible) {
+    // A pop-up stands over its owner, which must be on the screen first.
+    // Its place is kept relative to the owner's: a Wayland compositor places the owner itself.
+    const bool wasWaiting = showWithOwner_;
+    showWithOwner_ = visible && ShowsWithOwner(this) && !parentWidget()->isVisible();
+    if (showWithOwner_) {
+        offsetFromOwner_ = pos() - parentWidget()->pos();
+        return;
+    }
+    if (visible && wasWaiting) {
+        // The owner's window knows where the compositor let it be (its own origin, for Qt).
+        const QWindow* owner = parentWidget()->windowHandle();
+        move((owner ? owner->position() : parentWidget()->pos()) + offsetFromOwner_);
+    }
+    const bool hidingPopup = !visible && isVisible() && ShowsWithOwner(this);
+    QDialog::setVisible(visible);
+    // The owner draws itself again where the pop-up stood: a compositor may not, after a
+    // pop-up it did not dismiss itself.
+    if (hidingPopup) {
+        QWidget* owner = parentWidget()->window();
+        owner->update();
+        for (QWidget* child : owner->findChildren<QWidget*>()) child->update();
+    }
+}
+
 void DialogWindow::showSystemMenu(const QPoint& globalPosition) {
     SystemMenu* menu = systemMenu(true);
     if (menu == nullptr) return;
@@ -364,10 +392,16 @@ bool DialogWindow::handleDialogKey(QKeyEvent* event) {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     const int key = event->key();
     if (inputEnabled_ && handleAccelerator(event)) return true;
-    if (key == Qt::Key_Space && modifiers == Qt::AltModifier) {
-        if (hasSystemMenu()) showSystemMenu(mapToGlobal(QPoint(0, 0)));
+    // The system menu opens at the caption's icon from any control: Alt+Space, or where the
+    // desktop keeps Alt+Space for its own window menu, Shift+F10 or the Menu key.
+    const bool menuKey = (key == Qt::Key_Space && modifiers == Qt::AltModifier) ||
+                         (key == Qt::Key_F10 && modifiers == Qt::ShiftModifier) ||
+                         (key == Qt::Key_Menu && modifiers == Qt::NoModifier);
+    if (menuKey && hasSystemMenu()) {
+        showSystemMenu(frame_->systemMenuPosition());
         return true;
     }
+    if (key == Qt::Key_Space && modifiers == Qt::AltModifier) return true;
     if (key == Qt::Key_F4 && modifiers == Qt::AltModifier) {
         if (hasSystemMenu()) send(WM_SYSCOMMAND, SC_CLOSE, 0);
         return true;
@@ -400,6 +434,10 @@ bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
         if (auto* combo = qobject_cast<QComboBox*>(watched); combo && combo->view()->isVisible()) return false;
         return handleDialogKey(keyEvent);
     }
+    if (event->type() == QEvent::ContextMenu && hasSystemMenu() &&
+        static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+        return true;  // the Menu key has opened the system menu already
+    }
     if (event->type() == QEvent::ContextMenu && qobject_cast<QLabel*>(watched)) {
         // Static text is part of the background.
         if (hasSystemMenu()) showSystemMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
@@ -422,11 +460,22 @@ void DialogWindow::closeEvent(QCloseEvent* event) {
 }
 
 void DialogWindow::contextMenuEvent(QContextMenuEvent* event) {
-    if (hasSystemMenu()) showSystemMenu(event->globalPos());
+    if (hasSystemMenu() && event->reason() != QContextMenuEvent::Keyboard) showSystemMenu(event->globalPos());
 }
 
 bool DialogWindow::event(QEvent* event) {
     const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::Show) {
+        // Once this window is on the screen (right after its Show event), so are its pop-ups.
+        for (const HWND handle : DialogHandles()) {
+            DialogWindow* owned = FindDialog(handle);
+            if (owned && owned->showWithOwner_ && owned->parentWidget() == this) {
+                QMetaObject::invokeMethod(owned, [owned] {
+                    if (owned->showWithOwner_) owned->setVisible(true);
+                }, Qt::QueuedConnection);
+            }
+        }
+    }
     if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate) {
         // Topmost windows stay above every other window, also where no window manager keeps
         // them there.

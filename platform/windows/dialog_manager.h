@@ -87,6 +87,11 @@ public:
     // dialog manager's own hide lets the window go.
     void allowClose() { closing_ = true; }
 
+    // Fits the controls to their fonts within their template rectangles (controls.h).
+    void arrangeControls();
+
+    void setVisible(bool visible) override;
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -122,6 +127,8 @@ private:
     bool closing_ = false;
     bool inputEnabled_ = true;
     bool painting_ = false;
+    bool showWithOwner_ = false;  // shown as soon as its owner is
+    QPoint offsetFromOwner_;      // where, from the owner's top-left corner
     QRegion paintRegion_;
     LRESULT result_ = 0;
 };

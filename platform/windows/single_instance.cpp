@@ -95,6 +95,20 @@ public:
         if (started_) answerWhatCameMeanwhile();
     }
 
+    // Stops listening (which removes the socket) and gives up the lock (which removes its file).
+    void end() {
+        retry_.stop();
+        for (const QPointer<QLocalSocket>& socket : sockets_) {
+            if (socket) socket->abort();
+        }
+        sockets_.clear();
+        waiting_.clear();
+        if (server_.isListening()) {
+            server_.close();
+            lock_.unlock();
+        }
+    }
+
     // Keeps trying to become the copy others find, after a copy that was closing has gone.
     void retryLater() {
         if (retry_.isActive() || server_.isListening() || SocketPath().isEmpty()) return;
@@ -282,6 +296,8 @@ bool RemoteShowWindow(HWND window, int command) {
 }
 
 void AnnounceWindow(const std::string& className) { Server().announce(className); }
+
+void EndSingleInstance() { Server().end(); }
 
 namespace testing {
 std::string SingleInstanceServerName() { return ServerName(); }

@@ -24,6 +24,9 @@ bool RemoteShowWindow(HWND window, int command);
 // Tells waiting copies that a window of this class now exists here.
 void AnnounceWindow(const std::string& className);
 
+// This copy ends: its socket and lock go, so that nothing of it stays behind.
+void EndSingleInstance();
+
 std::string ServerName();
 
 // The folder of the lock and the socket: the user's private runtime folder, or a folder of the

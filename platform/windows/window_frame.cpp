@@ -329,6 +329,12 @@ WindowFrame::WindowFrame(QWidget* window, const FrameStyle& style, FrameActions 
     layOut();
 }
 
+QPoint WindowFrame::systemMenuPosition() const {
+    if (!window_) return {};
+    if (caption_) return caption_->mapToGlobal(QPoint(0, caption_->height()));
+    return window_->mapToGlobal(QPoint(0, 0));
+}
+
 WindowFrame* WindowFrame::Of(const QWidget* window) {
     return window ? dynamic_cast<WindowFrame*>(window->property(kFrameProperty).value<QObject*>()) : nullptr;
 }
@@ -375,6 +381,21 @@ bool WindowFrame::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+Qt::WindowFlags TopmostWindowFlags(const QWidget* window) {
+    Qt::WindowFlags flags = window->windowFlags() | Qt::WindowStaysOnTopHint;
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("xcb")) flags |= Qt::X11BypassWindowManagerHint;
+    if (platform.startsWith(QLatin1String("wayland")) && window->parentWidget()) {
+        flags = (flags & ~Qt::WindowType_Mask) | Qt::ToolTip;  // an xdg pop-up without a grab
+    }
+    return flags;
+}
+
+bool ShowsWithOwner(const QWidget* window) {
+    return window->windowType() == Qt::ToolTip && window->parentWidget() &&
+           QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 void FrameStandardWindow(QWidget* window, bool resizable) {

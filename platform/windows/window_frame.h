@@ -42,6 +42,9 @@ public:
 
     // How far the frame reaches into the window on each side: the client area starts inside.
     QMargins margins() const { return margins_; }
+    // Where the system menu opens from the keyboard: below the window's icon in the caption
+    // (the window's top-left corner where it has no caption), in global coordinates.
+    QPoint systemMenuPosition() const;
     const FrameStyle& style() const { return style_; }
 
     // The frame of a window, or nullptr when it has none.
@@ -63,6 +66,15 @@ private:
 // Frames a dialog of the window system's own kind (a message box, the Print dialog, the help
 // window): a caption with its title and a close button, and resizable edges when asked.
 void FrameStandardWindow(QWidget* window, bool resizable);
+
+// The window flags that keep a top-level window above every other window: a window the window
+// manager leaves to the program on X (the manager would raise a window the user works in above
+// it), a pop-up over its owner on Wayland (where a client has no say in how its windows stack,
+// but a pop-up always stands over its parent).
+Qt::WindowFlags TopmostWindowFlags(const QWidget* window);
+
+// Whether the window is a pop-up that can be shown only once its owner is on the screen.
+bool ShowsWithOwner(const QWidget* window);
 
 // Whether a window manager looks after the windows: it is what can restore a minimised one.
 // The offscreen and other platforms without such a notion count as having one.

@@ -133,7 +133,9 @@ BOOL ShowWindow(HWND window, int command) {
         case SW_RESTORE:
         default:
             widget->showNormal();
-            if (widget->isWindow()) {
+            // A window kept above the others takes no input: the one under it keeps the keyboard.
+            if (widget->isWindow() && !widget->windowFlags().testFlag(Qt::X11BypassWindowManagerHint) &&
+                widget->windowType() != Qt::ToolTip) {
                 widget->raise();
                 widget->activateWindow();
             }
@@ -226,7 +228,7 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
     if (widget == nullptr) return FALSE;
     if (insertAfter == HWND_TOPMOST && widget->isWindow()) {
         const bool visible = widget->isVisible();
-        widget->setWindowFlag(Qt::WindowStaysOnTopHint, true);  // hides the window: show it again
+        widget->setWindowFlags(TopmostWindowFlags(widget));  // hides the window: show it again
         if (visible) widget->show();
         widget->raise();
     }

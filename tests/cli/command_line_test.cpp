@@ -317,3 +317,38 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+// The command line prints its own output and messages only (no remark of the toolkit's, such as
+// one about a missing runtime folder) and makes no file but the one it is asked for: not in the
+// temporary folder, the home folder or the working folder.
+TEST(CommandLineTest, SaysNothingButItsOwnAndLeavesNothingBehind) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    QDir folder(root.path());
+    for (const char* name : {"tmp", "home", "work"}) ASSERT_TRUE(folder.mkdir(QString::fromLatin1(name)));
+    QProcessEnvironment environment = NoDisplay();
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    environment.insert(QStringLiteral("TMPDIR"), folder.filePath(QStringLiteral("tmp")));
+    environment.insert(QStringLiteral("HOME"), folder.filePath(QStringLiteral("home")));
+    const QStringList runs[] = {{"--help"}, {"--version"}, {"chart", "5", "7"}, {"chart", "5", "7", "--format", "json"},
+                                {"print", "5", "7", "--pdf", "chart.pdf"}};
+    for (const QStringList& arguments : runs) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(folder.filePath(QStringLiteral("work")));
+        process.start(QStringLiteral(STIPENDO_PROGRAM), arguments);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 0);
+        EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()), "");
+        EXPECT_EQ(process.readAllStandardOutput().isEmpty(), arguments.first() == "print");
+        const auto contents = [&](const char* name) {
+            return QDir(folder.filePath(QString::fromLatin1(name)))
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        };
+        EXPECT_EQ(contents("tmp"), QStringList{});
+        EXPECT_EQ(contents("home"), QStringList{});
+        EXPECT_EQ(contents("work"), arguments.first() == "print" ? QStringList{"chart.pdf"} : QStringList{});
+        QFile::remove(folder.filePath(QStringLiteral("work/chart.pdf")));
+    }
+}

@@ -59,8 +59,11 @@ TEST_F(MainWindowTest, StateRightAfterStart) {
                   EXPECT_FALSE(Widget(main)->windowIcon().isNull());
                   EXPECT_TRUE(Widget(main)->isVisible());
                   // The header and the chart share a fixed-pitch font, so the columns line up.
+                  // (Measured: fontconfig does not call every monospace face fixed-pitch.)
                   const QFont chartFont = Control(main, ChartList)->font();
-                  EXPECT_TRUE(QFontInfo(chartFont).fixedPitch());
+                  const QFontMetrics chartMetrics(chartFont);
+                  EXPECT_EQ(chartMetrics.horizontalAdvance(QStringLiteral("iiii.,,,")),
+                            chartMetrics.horizontalAdvance(QStringLiteral("MMMM0000")));
                   EXPECT_EQ(QFontInfo(chartFont).family(), "DejaVu Sans Mono");  // by name, not the system's monospace
                   EXPECT_EQ(Control(main, IDC_COLUMN_HEADER)->font(), chartFont);
                   EXPECT_FALSE(QFontInfo(Widget(main)->font()).fixedPitch());

@@ -1,6 +1,7 @@
 // Tests on a real X display: a private Xvfb server of their own, no window manager unless a
 // test starts one, the xcb platform, and real key and mouse events sent through the X server.
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -57,6 +58,21 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     int result = 1;
     {
+        // A run may ask for another monospace face than the machine's, through a fontconfig
+        // file of its own (the machine's settings and one preference more).
+        QTemporaryDir fonts;
+        const QByteArray monospace = qgetenv("STIPENDO_TEST_MONOSPACE");
+        if (!monospace.isEmpty()) {
+            QFile config(fonts.filePath(QStringLiteral("fonts.conf")));
+            if (config.open(QIODevice::WriteOnly)) {
+                config.write("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+                             "<fontconfig>\n  <include ignore_missing=\"no\">/etc/fonts/fonts.conf</include>\n"
+                             "  <alias binding=\"strong\"><family>monospace</family><prefer><family>" +
+                             monospace + "</family></prefer></alias>\n</fontconfig>\n");
+                config.close();
+                qputenv("FONTCONFIG_FILE", QFile::encodeName(config.fileName()));
+            }
+        }
         QTemporaryDir runtime;  // the one-running-copy socket of this run alone
         qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
         QApplication application(argc, argv);

@@ -1,0 +1,59 @@
+// The program itself, started and ended as a user does: it says nothing on standard error and
+// leaves nothing behind in its runtime folder (its socket and lock go with it), whether the
+// desktop names a runtime folder or not.
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+#include "tests/x11/x11_fixture.h"
+
+namespace stipendo::testing {
+namespace {
+
+QStringList Contents(const QString& path) {
+    return QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+class ProgramExitTest : public X11ProgramTest {
+protected:
+    // Starts the program with `environment`, waits for its socket in `runtime`, ends it with
+    // Alt+E (Exit) and answers what it wrote on standard error.
+    static QString RunAndExit(const QProcessEnvironment& environment, const QString& runtime) {
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(STIPENDO_PROGRAM), {});
+        EXPECT_TRUE(program.waitForStarted());
+        const bool listening = WaitUntil([&] { return Contents(runtime).contains("stipendo.socket"); }, 15000);
+        EXPECT_TRUE(listening) << Contents(runtime).join(' ').toStdString();
+        QTest::qWait(1500);  // the window is up and has the keyboard
+        Input({"key", "alt+e"});
+        EXPECT_TRUE(WaitUntil([&] { return program.state() == QProcess::NotRunning; }, 15000)) << "the program did not end";
+        if (program.state() != QProcess::NotRunning) program.kill();
+        EXPECT_EQ(program.exitCode(), 0);
+        return QString::fromUtf8(program.readAllStandardError());
+    }
+};
+
+TEST_F(ProgramExitTest, NothingStaysInTheRuntimeFolder) {
+    QTemporaryDir runtime;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    EXPECT_EQ(RunAndExit(environment, runtime.path()), "");
+    EXPECT_EQ(Contents(runtime.path()), QStringList{});
+}
+
+TEST_F(ProgramExitTest, WithoutARuntimeFolderItsOwnStaysEmpty) {
+    QTemporaryDir temporary;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+    const QString own = temporary.filePath(QStringLiteral("stipendo-%1").arg(geteuid()));
+    EXPECT_EQ(RunAndExit(environment, own), "");  // no remark about the missing runtime folder
+    EXPECT_EQ(Contents(temporary.path()), QStringList{QStringLiteral("stipendo-%1").arg(geteuid())});
+    EXPECT_EQ(Contents(own), QStringList{});
+}
+
+}  // namespace
+}  // namespace stipendo::testing
