@@ -3,6 +3,8 @@
 #include "app/app.h"
 #include "app/calculate_chart.h"
 #include "app/chart_commands.h"
+#include "app/pay_basis_dialog.h"
+#include "app/settings.h"
 #include "engine/chart.h"
 #include "print/print_chart.h"
 #include "res/chart_header.h"
@@ -10,6 +12,7 @@
 #include "ui/about.h"
 #include "ui/center_window.h"
 #include "ui/splash.h"
+#include "ui/warning.h"
 
 namespace stipendo {
 
@@ -23,6 +26,15 @@ namespace {
 
 DLGPROC SplashProcedure = nullptr;
 
+// The caption: the program's name, and the pay week the chart is on when it is not the
+// default, where the user sees it over the chart: "Stipendo - 37.5 hours a week, 52 weeks a year".
+void ShowPayBasisInCaption(HWND window) {
+    const PayBasis& basis = PayBasisInForce();
+    const std::string caption = basis.isDefault() ? std::string(kProgramName)
+                                                  : std::string(kProgramName) + " - " + PayBasisLine(basis);
+    SetWindowText(window, caption.c_str());
+}
+
 void EditSystemMenu(HWND window) {
     const HMENU menu = GetSystemMenu(window, FALSE);
     DeleteMenu(menu, SC_SIZE, MF_BYCOMMAND);
@@ -33,6 +45,7 @@ void EditSystemMenu(HWND window) {
     AppendMenu(menu, MF_STRING, IDM_SYSTEM_PRINT, "&Print...");
     AppendMenu(menu, MF_STRING, IDM_SYSTEM_HELP, "Stipendo &Help...");
     AppendMenu(menu, MF_STRING, IDM_SYSTEM_ABOUT, "&About Stipendo...");
+    AppendMenu(menu, MF_STRING, IDM_SYSTEM_BASIS, "Pay &Basis...");
     // The chart out of the window: greyed while it is empty (WM_INITMENU).
     AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenu(menu, MF_STRING, IDM_SYSTEM_COPY, "Cop&y Chart\tCtrl+C");
@@ -55,7 +68,7 @@ void InitializeMainWindow(HWND window) {
     SendDlgItemMessage(window, IDC_INCREMENT, EM_LIMITTEXT, kIncrementFieldLength, 0);
     Ctl3dSubclassDlg(window, CTL3D_ALL);
     CenterWindow(window, false);
-    SetWindowText(window, "Stipendo");
+    ShowPayBasisInCaption(window);
 
     // The splash screen stands over the main window until timer 1 ends it; the timer runs
     // before the splash screen exists.
@@ -72,6 +85,16 @@ void ChooseWageType(HWND window, LPARAM lParam) {
     if (position >= 0 && position < kWageTypeCount) {
         SetDlgItemText(window, IDC_INCREMENT, std::string(DefaultIncrement(static_cast<int>(position) + 1)).c_str());
     }
+}
+
+// Asks for another pay basis; a new one is kept, and the chart shown is calculated again on it.
+void ChangePayBasis(HWND window) {
+    PayBasis basis = PayBasisInForce();
+    if (!AskPayBasis(window, basis) || basis == PayBasisInForce()) return;
+    const std::string failure = KeepPayBasis(basis);
+    if (!failure.empty()) ShowWarning(window, failure.c_str());
+    ShowPayBasisInCaption(window);
+    if (!ShownChart().rows.empty()) CalculateChart(window);
 }
 
 void ShowAboutBox(HWND window) {
@@ -115,6 +138,7 @@ LRESULT MAINDLGPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
                 case IDM_COPY: CopyChart(window); break;
                 case IDM_SAVE: SaveChartAs(window); break;
                 case IDM_PREVIEW: PreviewChart(window); break;
+                case IDM_BASIS: ChangePayBasis(window); break;
                 default: break;  // Escape's IDCANCEL and control notifications do nothing
             }
             return TRUE;
@@ -129,6 +153,7 @@ LRESULT MAINDLGPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
                 case IDM_SYSTEM_COPY: command = IDM_COPY; break;
                 case IDM_SYSTEM_SAVE: command = IDM_SAVE; break;
                 case IDM_SYSTEM_PREVIEW: command = IDM_PREVIEW; break;
+                case IDM_SYSTEM_BASIS: command = IDM_BASIS; break;
                 default: return FALSE;  // restore, move, minimize, close: the default handling
             }
             SendMessage(window, WM_COMMAND, static_cast<WPARAM>(command), 0);

@@ -2,6 +2,7 @@
 // window until it closes.
 #include "app/app.h"
 #include "app/main_window.h"
+#include "app/settings.h"
 #include "res/identity.h"
 #include "ui/splash.h"
 
@@ -64,6 +65,11 @@ int WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR /*commandLine*
 
     Ctl3dRegister(instance);
     Ctl3dAutoSubclass(instance);
+
+    // The pay basis the user set in an earlier run; a file that cannot be read says so once.
+    if (const std::string warning = LoadPayBasis(); !warning.empty()) {
+        MessageBox(nullptr, warning.c_str(), kProgramName, MB_OK | MB_ICONEXCLAMATION);
+    }
 
     const DLGPROC procedure = MakeProcInstance(MAINDLGPROC, instance);
     const LRESULT result = DialogBox(instance, kMainWindowClass, nullptr, procedure);

@@ -24,6 +24,7 @@ inline constexpr int IDM_PRINT = 806;
 inline constexpr int IDM_COPY = 807;
 inline constexpr int IDM_SAVE = 808;
 inline constexpr int IDM_PREVIEW = 809;
+inline constexpr int IDM_BASIS = 810;
 
 // The entries the main window appends to its system menu.
 inline constexpr int IDM_SYSTEM_ABOUT = 902;
@@ -33,6 +34,7 @@ inline constexpr int IDM_SYSTEM_PRINT = 905;
 inline constexpr int IDM_SYSTEM_COPY = 906;
 inline constexpr int IDM_SYSTEM_SAVE = 907;
 inline constexpr int IDM_SYSTEM_PREVIEW = 908;
+inline constexpr int IDM_SYSTEM_BASIS = 909;
 
 // String table: the wage type names, in the order of WageType.
 inline constexpr int IDS_HOURLY = 1;
@@ -51,6 +53,14 @@ inline constexpr int IDC_ABOUT_OK = 801;
 inline constexpr int IDC_ABOUT_PRODUCT = 106;
 inline constexpr int IDC_ABOUT_COPYRIGHT = 101;
 inline constexpr int IDC_ABOUT_MAIL = 104;
+
+// Pay Basis dialog ("PayBasis"). OK and Cancel have the ids Enter and Escape send.
+inline constexpr int IDC_BASIS_OK = 1;
+inline constexpr int IDC_BASIS_CANCEL = 2;
+inline constexpr int IDC_BASIS_HOURS = 401;
+inline constexpr int IDC_BASIS_WEEKS = 402;
+inline constexpr int IDC_BASIS_DAYS = 403;
+inline constexpr int IDC_BASIS_DEFAULTS = 404;
 
 // Print progress box ("PrinterAbort").
 inline constexpr int IDC_PROGRESS_CANCEL = 801;

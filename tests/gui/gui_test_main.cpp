@@ -1,5 +1,6 @@
 // Widget tests run headless (the offscreen platform) in a private runtime folder, so that the
-// one-running-copy socket of one test program never meets another's.
+// one-running-copy socket of one test program never meets another's, and with a configuration
+// folder of their own, so that no setting of the user's changes what they see.
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -9,6 +10,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir runtime;  // created for this user alone
     qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    QTemporaryDir configuration;  // no remembered pay basis of the user's
+    qputenv("XDG_CONFIG_HOME", configuration.path().toLocal8Bit());
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     ::testing::InitGoogleTest(&argc, argv);

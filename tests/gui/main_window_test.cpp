@@ -253,6 +253,7 @@ TEST_F(MainWindowTest, SystemMenuEntriesAndForwarding) {
             {"&Print...", IDM_SYSTEM_PRINT},
             {"Stipendo &Help...", IDM_SYSTEM_HELP},
             {"&About Stipendo...", IDM_SYSTEM_ABOUT},
+            {"Pay &Basis...", IDM_SYSTEM_BASIS},
             {"", 0},
             {"Cop&y Chart\tCtrl+C", IDM_SYSTEM_COPY},
             {"&Save Chart As...\tCtrl+S", IDM_SYSTEM_SAVE},

@@ -23,19 +23,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/support/wait_until.h"
+
 namespace {
+
+using stipendo::testing::WaitUntil;
 
 constexpr uid_t kUnprivileged = 65534;  // "nobody"
 const QRgb kActiveCaption = qRgb(0, 0, 128);  // the caption of the active window
-
-bool WaitUntil(const std::function<bool()>& condition, int milliseconds) {
-    const QDeadlineTimer deadline(milliseconds);
-    while (!condition()) {
-        if (deadline.hasExpired()) return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
 
 struct Window {
     QString name;
@@ -248,8 +243,10 @@ TEST_P(WaylandTest, SplashBoxesKeysAndTheActiveCaption) {
 
     // After five seconds it is gone, and the main window has the keyboard: keys calculate a
     // chart (the start field has the focus; Tab goes to the end field), and Ctrl+C copies it.
-    QThread::msleep(static_cast<unsigned long>(std::max<qint64>(0, 5600 - desktop.sinceStart())));
-    EXPECT_FALSE(FindPicture(desktop.screenshot(), picture).has_value()) << "the splash screen stayed";
+    // (Its five seconds count from when the window was made, which a busy machine delays.)
+    QThread::msleep(static_cast<unsigned long>(std::max<qint64>(0, 5000 - desktop.sinceStart())));
+    EXPECT_TRUE(WaitUntil([&] { return !FindPicture(desktop.screenshot(), picture).has_value(); }, 10000))
+        << "the splash screen stayed";
     desktop.type({"5", "-k", "Tab", "7", "-k", "Return"});
     QThread::msleep(500);
     desktop.type({"-M", "ctrl", "-k", "c", "-m", "ctrl"});

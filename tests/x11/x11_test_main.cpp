@@ -75,6 +75,8 @@ int main(int argc, char** argv) {
         }
         QTemporaryDir runtime;  // the one-running-copy socket of this run alone
         qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+        QTemporaryDir configuration;  // no setting of the user's
+        qputenv("XDG_CONFIG_HOME", configuration.path().toLocal8Bit());
         QApplication application(argc, argv);
         QApplication::setQuitOnLastWindowClosed(false);
         result = RUN_ALL_TESTS();

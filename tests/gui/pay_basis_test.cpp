@@ -1,0 +1,195 @@
+// The pay basis in the window: the Pay Basis dialog and its checks, the basis kept between runs
+// in the user's configuration folder (and a damaged file met calmly), and the chart, its
+// caption, Copy, CSV and the printed pages on a basis that is not the default.
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QStandardPaths>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+
+#include "app/calculate_chart.h"
+#include "app/chart_commands.h"
+#include "engine/chart.h"
+#include "platform/handles.h"
+#include "print/print_chart.h"
+#include "res/ids.h"
+#include "tests/gui/program_fixture.h"
+
+namespace stipendo::testing {
+namespace {
+
+using platform::testing::CreateRecordingPrinterContext;
+using platform::testing::PrinterRecording;
+
+class PayBasisTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        QFile::remove(SettingsFile());
+    }
+    void TearDown() override {
+        QFile::remove(SettingsFile());
+        SetPayBasisInForce(PayBasis{});
+        platform::testing::SetPrintDialogHandler(nullptr);
+        ProgramTest::TearDown();
+    }
+
+    static QString SettingsFile() {
+        return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/stipendo/pay-basis";
+    }
+    static void WriteSettings(const QByteArray& text) {
+        QDir().mkpath(QFileInfo(SettingsFile()).absolutePath());
+        QFile file(SettingsFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    static QByteArray ReadSettings() {
+        QFile file(SettingsFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static HWND OpenBox(const QString& title) {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            const HWND handle = platform::HandleOfWidget(widget);
+            if (IsWindow(handle) && widget->isVisible() && widget->windowTitle() == title) return handle;
+        }
+        return nullptr;
+    }
+
+    static std::string Row(HWND main, int index) {
+        char row[256] = {};
+        SendDlgItemMessage(main, ChartList, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(row));
+        return row;
+    }
+
+    static std::string Caption(HWND main) {
+        char caption[256] = {};
+        SendMessage(main, WM_GETTEXT, sizeof caption, reinterpret_cast<LPARAM>(caption));
+        return caption;
+    }
+};
+
+TEST_F(PayBasisTest, TheDialogChecksEachFigureKeepsTheBasisAndCalculatesAgain) {
+    RunProgram([&](HWND main) {
+        Calculate(main, "20", "21", "1");
+        EXPECT_EQ(Row(main, 0), "      20.00          800.00        3,466.67        41,600.00");
+        EXPECT_EQ(Caption(main), "Stipendo");
+        Soon([&] {
+            const HWND box = OpenBox("Pay Basis");
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(GetParent(box), main);
+            EXPECT_EQ(Text(box, IDC_BASIS_HOURS), "40.00");
+            EXPECT_EQ(Text(box, IDC_BASIS_WEEKS), "52.00");
+            EXPECT_EQ(Text(box, IDC_BASIS_DAYS), "5.00");
+            // Each figure out of its range: one warning naming it, the figure tidied, the focus
+            // on it, and the dialog stays.
+            struct Case {
+                int field;
+                const char* typed;
+                const char* tidied;
+                const char* warning;
+            };
+            const Case refused[] = {
+                {IDC_BASIS_HOURS, "169", "169.00", "Hours per week out of range.\n\nHours per week range is 0.01 to 168.00\nPlease re-enter hours per week."},
+                {IDC_BASIS_WEEKS, "0.5", "0.50", "Weeks per year out of range.\n\nWeeks per year range is 1.00 to 53.00\nPlease re-enter weeks per year."},
+                {IDC_BASIS_DAYS, "EIGHT", "0.00", "Days per week out of range.\n\nDays per week range is 1.00 to 7.00\nPlease re-enter days per week."},
+            };
+            for (const Case& c : refused) {
+                SCOPED_TRACE(c.typed);
+                SendMessage(box, WM_COMMAND, IDC_BASIS_DEFAULTS, 0);
+                messageBoxes.clear();
+                SetDlgItemText(box, c.field, c.typed);
+                SendMessage(box, WM_COMMAND, IDC_BASIS_OK, 0);
+                ASSERT_EQ(messageBoxes.size(), 1u);
+                EXPECT_EQ(messageBoxes[0].text, c.warning);
+                EXPECT_EQ(messageBoxes[0].owner, box);
+                EXPECT_EQ(Text(box, c.field), c.tidied);
+                EXPECT_EQ(Widget(box)->focusWidget(), Widget(GetDlgItem(box, c.field)));
+                EXPECT_TRUE(IsWindow(box));
+            }
+            // Defaults fills in 40, 52 and 5; then 37.5 hours is accepted.
+            SendMessage(box, WM_COMMAND, IDC_BASIS_DEFAULTS, 0);
+            EXPECT_EQ(Text(box, IDC_BASIS_DAYS), "5.00");
+            SetDlgItemText(box, IDC_BASIS_HOURS, "37.5");
+            messageBoxes.clear();
+            SendMessage(box, WM_COMMAND, IDC_BASIS_OK, 0);
+            EXPECT_TRUE(messageBoxes.empty());
+        });
+        SendMessage(main, WM_SYSCOMMAND, IDM_SYSTEM_BASIS, 0);
+        EXPECT_EQ(OpenBox("Pay Basis"), nullptr);
+        EXPECT_EQ(PayBasisInForce(), (PayBasis{37.5, 52, 5}));
+        EXPECT_EQ(Caption(main), "Stipendo - 37.5 hours a week, 52 weeks a year");
+        // The chart shown is calculated again on the new basis, and kept for the next run.
+        EXPECT_EQ(Row(main, 0), "      20.00          750.00        3,250.00        39,000.00");
+        EXPECT_EQ(ReadSettings(), "# Stipendo's pay basis, as set in its Pay Basis dialog.\n"
+                                  "hours-per-week = 37.5\nweeks-per-year = 52\ndays-per-week = 5\n");
+        // Cancel changes nothing.
+        Soon([&] {
+            const HWND box = OpenBox("Pay Basis");
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(Text(box, IDC_BASIS_HOURS), "37.50");
+            SetDlgItemText(box, IDC_BASIS_HOURS, "20");
+            SendMessage(box, WM_COMMAND, IDC_BASIS_CANCEL, 0);
+        });
+        SendMessage(main, WM_COMMAND, IDM_BASIS, 0);
+        EXPECT_EQ(PayBasisInForce(), (PayBasis{37.5, 52, 5}));
+    });
+}
+
+TEST_F(PayBasisTest, RememberedBetweenRunsAndADamagedFileWarnsOnceAndIsKept) {
+    WriteSettings("weeks-per-year = 48\n");
+    RunProgram([&](HWND main) {
+        EXPECT_TRUE(messageBoxes.empty());
+        EXPECT_EQ(Caption(main), "Stipendo - 40 hours a week, 48 weeks a year");
+        Calculate(main, "25", "", "1");
+        EXPECT_EQ(Row(main, 0), "      25.00        1,000.00        4,000.00        48,000.00");
+    });
+    const QByteArray damaged = "hours-per-week = lots\n";
+    WriteSettings(damaged);
+    RunProgram([&](HWND main) {
+        ASSERT_EQ(messageBoxes.size(), 1u);
+        EXPECT_EQ(messageBoxes[0].owner, nullptr);
+        EXPECT_TRUE(messageBoxes[0].text.starts_with("The pay basis kept in \"" + SettingsFile().toStdString() +
+                                                     "\" cannot be read:\nline 1: \"lots\" is not a figure"))
+            << messageBoxes[0].text;
+        EXPECT_EQ(Caption(main), "Stipendo");
+        Calculate(main, "20", "", "1");
+        EXPECT_EQ(Row(main, 0), "      20.00          800.00        3,466.67        41,600.00");
+    });
+    EXPECT_EQ(ReadSettings(), damaged);  // never overwritten but by a basis the user sets
+}
+
+TEST_F(PayBasisTest, CopyCsvAndThePrintedPagesCarryTheBasis) {
+    WriteSettings("hours-per-week = 37.5\n");
+    auto recording = std::make_shared<PrinterRecording>();
+    platform::testing::SetPrintDialogHandler([&](PRINTDLG& request) {
+        request.hDC = CreateRecordingPrinterContext({}, recording);
+        return TRUE;
+    });
+    RunProgram([&](HWND main) {
+        Calculate(main, "20", "21", "1");
+        CopyChart(main);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(),
+                  "Hourly\tWeekly\tMonthly\tYearly\n20.00\t750.00\t3,250.00\t39,000.00\n21.00\t787.50\t3,412.50\t40,950.00\n");
+        EXPECT_EQ(ChartCsv(ShownChart()), "Hourly,Weekly,Monthly,Yearly\r\n20.00,750.00,3250.00,39000.00\r\n"
+                                          "21.00,787.50,3412.50,40950.00\r\n");
+        EXPECT_EQ(PrintChart(main, ShownChart()), 1);
+    });
+    ASSERT_EQ(recording->pages.size(), 1u);
+    bool line = false;
+    for (const auto& operation : recording->pages[0]) {
+        if (operation.text == "37.5 hours a week, 52 weeks a year") {
+            line = true;
+            EXPECT_EQ(operation.y, 500);  // H = 50: the line under "(All amounts are approximate)" at 9H
+        }
+    }
+    EXPECT_TRUE(line);
+}
+
+}  // namespace
+}  // namespace stipendo::testing
