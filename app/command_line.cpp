@@ -85,8 +85,8 @@ std::string Shown(std::string_view text) {
         std::size_t length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 0;
         char32_t point = length == 1 ? byte : length == 2 ? byte & 0x1Fu : length == 3 ? byte & 0x0Fu : byte & 0x07u;
         for (std::size_t k = 1; k < length; ++k) {
-            const auto next = i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0;
-            if ((next & 0xC0) != 0x80) length = 0;
+            const unsigned next = i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0u;
+            if ((next & 0xC0u) != 0x80u) length = 0;
             point = (point << 6) | (next & 0x3Fu);
         }
         const bool overlong = (length == 2 && point < 0x80) || (length == 3 && point < 0x800) || (length == 4 && point < 0x10000);

@@ -58,6 +58,7 @@ LRESULT PAYBASISDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM /*lPara
             }
             ShowBasis(dialog, DialogBasis);
             CenterWindow(dialog, false);
+            ShowWindow(dialog, SW_SHOWNORMAL);  // shown and active, as every box of the program
             return TRUE;  // the focus goes to the first field
         case WM_COMMAND:
             switch (static_cast<int>(wParam)) {

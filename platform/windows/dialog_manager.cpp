@@ -259,6 +259,9 @@ void DialogWindow::focusFirstTabStop() {
     for (const auto& [id, widget] : controls_) {
         if (widget->focusPolicy() == Qt::StrongFocus && widget->isEnabled() && !widget->isHidden()) {
             widget->setFocus(Qt::TabFocusReason);
+            // A field that gets the first focus has its text selected, so typing replaces it,
+            // also when the window is activated only afterwards.
+            if (auto* field = qobject_cast<QLineEdit*>(widget)) field->selectAll();
             return;
         }
     }

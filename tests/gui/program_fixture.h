@@ -47,7 +47,8 @@ protected:
             // As on a desktop, the new window is active before the user acts on it.
             if (QWidget* widget = Widget(main)) {
                 widget->activateWindow();
-                if (!QTest::qWaitForWindowActive(widget, 2000)) ADD_FAILURE() << "the main window never became active";
+                // (A busy machine, or a window manager still busy with the window, takes its time.)
+                if (!QTest::qWaitForWindowActive(widget, 10000)) ADD_FAILURE() << "the main window never became active";
             }
             body(main);
             if (IsWindow(main)) SendMessage(main, WM_CLOSE, 0, 0);

@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QMenu>
 
+#include "app/calculate_chart.h"
+#include "engine/pay_basis.h"
 #include "platform/windows/dialog_manager.h"
 #include "platform/windows/window_frame.h"
 #include "res/ids.h"
@@ -64,6 +66,16 @@ protected:
         EXPECT_TRUE(previewSeen) << "no Print Preview from the keyboard";
         EXPECT_TRUE(WaitUntil([&] { return Widget(main)->isActiveWindow(); }));
         EXPECT_EQ(QApplication::focusWidget(), Control(main, ChartList));
+
+        // "Pay &Basis...": the dialog comes up active with its first figure selected, so what is
+        // typed replaces it, and Enter keeps the basis.
+        OpenWith(main, QStringLiteral("shift+F10"),
+                 {QStringLiteral("b"), QStringLiteral("sleep"), QStringLiteral("1"), QStringLiteral("key"),
+                  QStringLiteral("3"), QStringLiteral("7"), QStringLiteral("period"), QStringLiteral("5"),
+                  QStringLiteral("Return")});
+        EXPECT_EQ(PayBasisInForce(), (PayBasis{37.5, 52, 5}));
+        EXPECT_EQ(Widget(main)->windowTitle(), "Stipendo - 37.5 hours a week, 52 weeks a year");
+        SetPayBasisInForce(PayBasis{});
     }
 };
 
