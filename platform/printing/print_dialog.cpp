@@ -1,4 +1,5 @@
 // The Print dialog: Qt's print dialog for the PRINTDLG record, on the default printer.
+#include <QFile>
 #include <QPrintDialog>
 #include <QLocale>
 #include <QPageSize>
@@ -65,7 +66,7 @@ HDC CreateDC(LPCSTR /*driver*/, LPCSTR device, LPCSTR output, const void* /*init
     // the pages are the same however the document is made. A print service that does not answer
     // leaves the paper of the locale.
     const QString queue = QString::fromUtf8(device ? device : "");
-    const QString file = QString::fromUtf8(output ? output : "");
+    const QByteArray file(output ? output : "");  // the file system's bytes, as given
     if (!file.isEmpty() && !PrintServiceConfigured()) {
         // No print service at all: the Print dialog's printer would be Qt's own for a file, the
         // locale's paper with margins of 10 points, at 1200 dots an inch. Made directly, without
@@ -90,10 +91,11 @@ HDC CreateDC(LPCSTR /*driver*/, LPCSTR device, LPCSTR output, const void* /*init
     }
     if (!file.isEmpty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(file);
+        printer.setOutputFileName(QFile::decodeName(file));
     }
     PrintDestination destination = DestinationOf(printer);
     if (file.isEmpty()) destination.printer = queue;  // a queue printing does not know yet still gets the job
+    if (!file.isEmpty()) destination.file = file;     // the name exactly as given
     auto context = std::make_unique<PrinterContext>(std::move(destination), nullptr);
     PrinterContext* raw = context.get();
     const HDC dc = AddDeviceContext(std::move(context));

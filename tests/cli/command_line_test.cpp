@@ -8,11 +8,20 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
+
+#include <dirent.h>
 #include <signal.h>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/special_files.h"
+
 namespace {
+
+using stipendo::testing::DescribeSpecial;
+using stipendo::testing::SpecialTarget;
+using stipendo::testing::SpecialTargets;
 
 struct Outcome {
     int exitCode = -1;
@@ -134,6 +143,59 @@ TEST(CommandLineTest, PrintsCollatedCopiesToAPdfFile) {
     EXPECT_EQ(order, QStringList({"1/4", "2/4", "3/4", "4/4", "1/4", "2/4", "3/4", "4/4"}));
     EXPECT_EQ(pages.count("Hourly wages between 0.00 and 199.00 incremented by 1.00/Hour"), 8);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"chart.pdf"});
+}
+
+// The names in a folder as the file system holds them, byte for byte.
+QList<QByteArray> NamesIn(const QString& folder) {
+    QList<QByteArray> names;
+    if (DIR* listing = opendir(QFile::encodeName(folder).constData())) {
+        while (const dirent* entry = readdir(listing)) {
+            const QByteArray name(entry->d_name);
+            if (name != "." && name != "..") names << name;
+        }
+        closedir(listing);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(CommandLineTest, APdfOntoAPipeADeviceOrALoopIsRefusedAndAFileKeepsItsOwnerAndMode) {
+    int tried = 0;
+    for (const SpecialTarget& target : SpecialTargets()) {
+        SCOPED_TRACE(target.name);
+        QTemporaryDir folder;
+        const QString name = QString::fromLatin1(target.name) + ".pdf";
+        const QString path = folder.filePath(name);
+        if (!stipendo::testing::MakeSpecial(target.kind, path)) continue;  // not for this user
+        ++tried;
+        const QString before = DescribeSpecial(path);
+        const Outcome run = Stipendo({"print", "5", "--pdf", path});
+        if (*target.reason) {
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(run.err, "Could not save \"" + path + "\".\n\n" + target.reason + "\n");
+            EXPECT_EQ(DescribeSpecial(path), before);
+        } else {
+            EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+            // A new PDF, with the old file's owner and mode.
+            EXPECT_EQ(DescribeSpecial(path).section(" holding ", 0, 0), before.section(" holding ", 0, 0));
+            EXPECT_TRUE(DescribeSpecial(path).endsWith(" holding %PDF-1.4")) << DescribeSpecial(path).toStdString();
+        }
+        EXPECT_EQ(NamesIn(folder.path()), QList<QByteArray>{QFile::encodeName(name)}) << "something else was left";
+    }
+    EXPECT_GE(tried, 3);
+}
+
+TEST(CommandLineTest, APdfFileNameIsKeptByteForByte) {
+    QTemporaryDir folder;
+    // Through a shell, as a name that is not UTF-8 cannot be passed as a QString.
+    QProcess shell;
+    shell.setProcessEnvironment(NoDisplay());
+    shell.setWorkingDirectory(folder.path());
+    shell.start("sh", {"-c", "exec \"$0\" print 5 --pdf \"$(printf '\\351 chart.pdf')\"", STIPENDO_PROGRAM});
+    ASSERT_TRUE(shell.waitForFinished(60000));
+    EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+    EXPECT_EQ(NamesIn(folder.path()), QList<QByteArray>{QByteArray("\xe9 chart.pdf")});
+    unlink((QFile::encodeName(folder.path()) + "/\xe9 chart.pdf").constData());  // which QDir cannot name
 }
 
 TEST(CommandLineTest, CtrlCCancelsAPrintAndLeavesNothing) {
