@@ -3,10 +3,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QProcess>
@@ -179,6 +183,66 @@ TEST_F(ChartOutputsTest, SavingOntoAPipeADeviceOrALoopIsRefusedAndAFileKeepsItsO
     made.sort();
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
               made) << "something else was left";
+}
+
+TEST_F(ChartOutputsTest, TheSaveDialogSaysWhyANameCannotBeUsedAndStaysOpen) {
+    QTemporaryDir folder;
+    struct Case {
+        QString name;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"wage\nchart.csv", "A file name cannot hold control characters, such as a line break or a tab."},
+        {QString(300, QLatin1Char('w')) + ".csv", "The file name is too long: it is 304 bytes, and a name can be at most 255 bytes."},
+        {QString(300, QLatin1Char('f')) + "/chart.csv",
+         "A folder name in the path is too long: it is 300 bytes, and a name can be at most 255 bytes."},
+        {QString("folder/").repeated(600) + "chart.csv", "The path is too long: it is "},
+    };
+    QStringList warnings;
+    std::vector<bool> saveOffered;
+    bool stayedOpen = true;
+    RunProgram([&](HWND main) {
+        Calculate(main, "5", "7", "1");
+        QTimer::singleShot(100, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr) << "no Save dialog";
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            ASSERT_TRUE(name != nullptr && buttons != nullptr);
+            QPushButton* save = buttons->button(QDialogButtonBox::Save);
+            for (const Case& c : cases) {
+                // Pasted into the name field, as a name with a line break comes.
+                QGuiApplication::clipboard()->setText(folder.filePath(c.name));
+                name->clear();
+                name->setFocus();
+                QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+                saveOffered.push_back(save->isEnabled());
+                QTimer::singleShot(50, [&] {
+                    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    warnings << (box ? box->windowTitle() + ": " + box->text() : QString());
+                    if (box) box->accept();
+                });
+                QTest::mouseClick(save, Qt::LeftButton);
+                stayedOpen = stayedOpen && dialog->isVisible();
+            }
+            name->setText(folder.filePath("chart.csv"));
+            QTest::mouseClick(save, Qt::LeftButton);
+        });
+        SendMessage(main, WM_COMMAND, IDM_SAVE, 0);
+    });
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(saveOffered, std::vector<bool>(std::size(cases), true)) << "Save was greyed for a name it could explain";
+    ASSERT_EQ(warnings.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        // The name quoted on its line, a line break shown as its picture, and the reason.
+        QString shown = folder.filePath(cases[i].name);
+        shown.replace(QLatin1Char('\n'), QChar(0x240A));
+        EXPECT_TRUE(warnings[i].startsWith("Stipendo: Could not save \"" + shown + "\".\n\n" + cases[i].reason))
+            << warnings[i].toStdString();
+    }
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"chart.csv"});
+    EXPECT_TRUE(messageBoxes.empty());
 }
 
 TEST_F(ChartOutputsTest, TheSavedPdfAndThePreviewHoldThePagesPrintPrints) {
