@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,11 +35,12 @@ const char kUsage[] =
     "TYPE is hourly (the default), weekly, monthly or yearly; AMOUNT defaults to the type's\n"
     "increment (1.00, 10.00, 100.00, 1000.00). text is the chart as the window lists it, csv\n"
     "has plain amounts (\"10400.00\"), json an object per row. Copies are made by the program,\n"
-    "collated or page by page. Ctrl+C stops a print and leaves nothing behind.\n"
+    "collated or page by page. Ctrl+C, SIGTERM or SIGHUP stops a print and leaves nothing\n"
+    "behind.\n"
     "\n"
     "Exit codes: 0 done (a chart cut at 200 rows too, with a warning), 1 the print failed,\n"
     "2 the figures were refused or the command line could not be read, 130 the print was\n"
-    "cancelled.\n";
+    "cancelled (143 and 129: stopped by SIGTERM or SIGHUP).\n";
 
 struct Request {
     std::string command;
@@ -163,10 +165,12 @@ int WriteChart(const Request& request, const Chart& chart, std::FILE* out) {
     return written ? kExitDone : kExitFailed;
 }
 
-// Ctrl+C while printing: the page in progress is the last, and the job is thrown away.
-volatile std::sig_atomic_t interrupted = 0;
+// Ctrl+C, a hangup or a request to end while printing: the page in progress is the last, the
+// job is thrown away (nothing of it is left), and the program ends as that signal ends it.
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+volatile std::sig_atomic_t interrupted = 0;  // the signal that came, 0 while none has
 
-void Interrupt(int) { interrupted = 1; }
+void Interrupt(int signal) { interrupted = signal; }
 
 BOOL KeepPrinting(HDC, int) { return interrupted ? FALSE : TRUE; }
 
@@ -181,8 +185,8 @@ int PrintRequested(const Request& request, const Chart& chart, std::FILE* err) {
     struct sigaction action {};
     action.sa_handler = Interrupt;
     sigemptyset(&action.sa_mask);
-    struct sigaction previous {};
-    sigaction(SIGINT, &action, &previous);
+    struct sigaction previous[std::size(kStopSignals)] {};
+    for (std::size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &action, &previous[i]);
 
     const bool showProgress = isatty(fileno(err)) != 0;
     PrintObserver observer;
@@ -197,11 +201,12 @@ int PrintRequested(const Request& request, const Chart& chart, std::FILE* err) {
     Escape(printer, SETABORTPROC, 0, reinterpret_cast<LPCSTR>(&abortProcedure), nullptr);
     const int delivered = PrintChartDocument(printer, printed, static_cast<WORD>(request.copies), request.collate, observer);
     DeleteDC(printer);
-    sigaction(SIGINT, &previous, nullptr);
+    for (std::size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &previous[i], nullptr);
     if (showProgress) std::fprintf(err, "\n");
-    if (interrupted) {
+    // A signal that came after the document was delivered stopped nothing.
+    if (interrupted && !delivered) {
         std::fprintf(err, "stipendo: printing cancelled; nothing was printed\n");
-        return kExitCancelled;
+        return kExitSignalled + interrupted;
     }
     return delivered ? kExitDone : kExitFailed;  // the reason is on standard error already
 }

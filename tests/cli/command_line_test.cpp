@@ -9,12 +9,16 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstdio>
 
 #include <dirent.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/no_unnamed_files.h"
+#include "tests/support/private_cups.h"
 #include "tests/support/special_files.h"
 
 namespace {
@@ -220,6 +224,66 @@ TEST(CommandLineTest, CtrlCCancelsAPrintAndLeavesNothing) {
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "the old file");
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"chart.pdf"});
+}
+
+// Where the file system has no unnamed files (vfat, NFS, FUSE), a document is written under a
+// name of its own until it is whole: beside the PDF it replaces, or in the temporary folder for
+// a queue. Ctrl+C, SIGTERM and SIGHUP stop the print all the same, leave nothing behind and
+// exit as a shell reports that signal.
+TEST(CommandLineTest, SignalsStopAPrintAndLeaveNothingWhereFilesMustBeNamed) {
+    if (!stipendo::testing::kUnnamedFilesCanBeRefused) GTEST_SKIP() << "unnamed files are refused on x86-64 only";
+    stipendo::testing::PrivateCups cups;
+    const bool queue = stipendo::testing::PrivateCups::schedulerInstalled() && cups.start();
+    if (!queue) std::printf("(no CUPS scheduler here: PDF files only; %s)\n", qPrintable(cups.error()));
+    struct Case {
+        int signal;
+        int exitCode;
+    };
+    for (const Case c : {Case{SIGINT, 130}, Case{SIGTERM, 143}, Case{SIGHUP, 129}}) {
+        for (const bool toQueue : {false, true}) {
+            if (toQueue && !queue) continue;
+            SCOPED_TRACE(QString("signal %1 %2").arg(c.signal).arg(toQueue ? "queue" : "PDF").toStdString());
+            QTemporaryDir folder;  // the PDF's folder, and the temporary folder
+            QFile old(folder.filePath("chart.pdf"));
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("the old file");
+            old.close();
+            QProcessEnvironment environment = NoDisplay();
+            environment.insert("TMPDIR", folder.path());
+            if (toQueue) environment.insert("CUPS_SERVER", cups.serverSocket());
+            QProcess process;
+            process.setProcessEnvironment(environment);
+            process.setChildProcessModifier([] {
+                if (!stipendo::testing::RefuseUnnamedFiles()) _exit(127);
+            });
+            QStringList arguments = {"print", "0", "199", "--copies", "2000"};
+            arguments << (toQueue ? QStringList{"--printer", "StipendoTest"} : QStringList{"--pdf", folder.filePath("chart.pdf")});
+            process.start(QStringLiteral(STIPENDO_PROGRAM), arguments);
+            ASSERT_TRUE(process.waitForStarted());
+            // The document being written, under its own name.
+            QStringList files;
+            for (int i = 0; i < 1000 && files.size() < 2 && process.state() == QProcess::Running; ++i) {
+                QThread::msleep(20);
+                files = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+            }
+            ASSERT_EQ(files.size(), 2) << "no named file was written: " << process.readAllStandardError().toStdString();
+            EXPECT_TRUE(files[1].contains(QRegularExpression(toQueue ? "^stipendo-\\w{6}\\.pdf$" : "^chart\\.pdf\\.\\w{6}$")))
+                << files.join(' ').toStdString();
+            kill(static_cast<pid_t>(process.processId()), c.signal);
+            ASSERT_TRUE(process.waitForFinished(30000));
+            EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(process.exitCode(), c.exitCode);
+            EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError()).contains("cancelled"));
+            // The file that was there is as it was, and nothing else was left.
+            QFile kept(folder.filePath("chart.pdf"));
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), "the old file");
+            EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"chart.pdf"});
+            if (toQueue) {
+                EXPECT_TRUE(cups.waitForJob(1000).isEmpty()) << "the printer was sent something";
+            }
+        }
+    }
 }
 
 TEST(CommandLineTest, ARunningWindowCopyIsLeftAloneAndTheWindowNeedsADisplay) {
