@@ -158,7 +158,6 @@ bool WholeFile::open() {
     const Target target = FindTarget(path_);
     if (!target.refusal.isEmpty()) return fail(target.refusal);
     target_ = target.path;
-    folder_ = FolderOf(target_);
     replacing_ = target.exists;
     owner_ = target.info.st_uid;
     group_ = target.info.st_gid;
@@ -168,7 +167,7 @@ bool WholeFile::open() {
     // the program, nothing is left behind. The folder's file system may not have such files
     // (vfat, NFS, FUSE); then the file is named beside the target until then.
     if (::access("/proc/self/fd", X_OK) == 0) {
-        descriptor_ = ::open(folder_.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        descriptor_ = ::open(FolderOf(target_).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
         if (descriptor_ < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return fail(SystemReason(errno));
     }
     for (int tries = 0; descriptor_ < 0; ++tries) {

@@ -38,7 +38,6 @@ public:
 
     // The device the contents go to; write to it between open() and commit().
     QFileDevice& device() { return file_; }
-    const QByteArray& path() const { return path_; }
     // Why open() or commit() failed.
     const QString& failure() const { return failure_; }
     // Why writing to the device failed, in words a user can act on.
@@ -57,7 +56,6 @@ private:
 
     QByteArray path_;       // as given
     QByteArray target_;     // where the contents go: the path with symbolic links followed
-    QByteArray folder_;     // the target's folder
     QByteArray temporary_;  // the new file's name while it has one (none when unnamed)
     QFile file_;
     int descriptor_ = -1;

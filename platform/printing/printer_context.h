@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-
 #include <QTemporaryFile>
 
 #include <memory>
@@ -44,10 +43,11 @@ public:
 protected:
     QPainter* painter() override;
     QPaintDevice* device() override { return writer_.get(); }
-    QFileDevice& output() { return saved_ ? saved_->device() : *job_; }
-    const QFileDevice& output() const { return saved_ ? saved_->device() : *job_; }
 
 private:
+    // What the writer writes to: the file being saved or the job's temporary file.
+    QFileDevice& output() { return saved_ ? saved_->device() : *job_; }
+    const QFileDevice& output() const { return saved_ ? saved_->device() : *job_; }
     int startDocument(const QString& name);
     int endPage();
     int endDocument();
