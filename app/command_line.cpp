@@ -174,19 +174,35 @@ void Interrupt(int signal) { interrupted = signal; }
 
 BOOL KeepPrinting(HDC, int) { return interrupted ? FALSE : TRUE; }
 
+// Catches the stop signals while it lives (from before the printer is set up, as the print
+// service's libraries leave files of their own behind when killed), then puts back what was.
+class StopSignalsCaught {
+public:
+    StopSignalsCaught() {
+        interrupted = 0;
+        struct sigaction action {};
+        action.sa_handler = Interrupt;
+        sigemptyset(&action.sa_mask);
+        for (std::size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &action, &previous_[i]);
+    }
+    ~StopSignalsCaught() {
+        for (std::size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &previous_[i], nullptr);
+    }
+    StopSignalsCaught(const StopSignalsCaught&) = delete;
+    StopSignalsCaught& operator=(const StopSignalsCaught&) = delete;
+
+private:
+    struct sigaction previous_[std::size(kStopSignals)] {};
+};
+
 int PrintRequested(const Request& request, const Chart& chart, std::FILE* err) {
     const PrintedChart printed = PrintedChartOf(chart, request.typeName);
+    const StopSignalsCaught stopSignals;
     const HDC printer = CreateDC(nullptr, request.printer.c_str(), request.pdf.empty() ? nullptr : request.pdf.c_str(), nullptr);
     if (printer == nullptr) {
         std::fprintf(err, "stipendo: no printer could be set up\n");
         return kExitFailed;
     }
-    interrupted = 0;
-    struct sigaction action {};
-    action.sa_handler = Interrupt;
-    sigemptyset(&action.sa_mask);
-    struct sigaction previous[std::size(kStopSignals)] {};
-    for (std::size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &action, &previous[i]);
 
     const bool showProgress = isatty(fileno(err)) != 0;
     PrintObserver observer;
@@ -201,7 +217,6 @@ int PrintRequested(const Request& request, const Chart& chart, std::FILE* err) {
     Escape(printer, SETABORTPROC, 0, reinterpret_cast<LPCSTR>(&abortProcedure), nullptr);
     const int delivered = PrintChartDocument(printer, printed, static_cast<WORD>(request.copies), request.collate, observer);
     DeleteDC(printer);
-    for (std::size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &previous[i], nullptr);
     if (showProgress) std::fprintf(err, "\n");
     // A signal that came after the document was delivered stopped nothing.
     if (interrupted && !delivered) {

@@ -261,14 +261,14 @@ TEST(CommandLineTest, SignalsStopAPrintAndLeaveNothingWhereFilesMustBeNamed) {
             process.start(QStringLiteral(STIPENDO_PROGRAM), arguments);
             ASSERT_TRUE(process.waitForStarted());
             // The document being written, under its own name.
+            const QRegularExpression document(toQueue ? "^stipendo-\\w{6}\\.pdf$" : "^chart\\.pdf\\.\\w{6}$");
             QStringList files;
-            for (int i = 0; i < 1000 && files.size() < 2 && process.state() == QProcess::Running; ++i) {
+            for (int i = 0; i < 1000 && files.filter(document).isEmpty() && process.state() == QProcess::Running; ++i) {
                 QThread::msleep(20);
-                files = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+                files = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
             }
-            ASSERT_EQ(files.size(), 2) << "no named file was written: " << process.readAllStandardError().toStdString();
-            EXPECT_TRUE(files[1].contains(QRegularExpression(toQueue ? "^stipendo-\\w{6}\\.pdf$" : "^chart\\.pdf\\.\\w{6}$")))
-                << files.join(' ').toStdString();
+            ASSERT_FALSE(files.filter(document).isEmpty())
+                << "no named file was written: " << files.join(' ').toStdString() << process.readAllStandardError().toStdString();
             kill(static_cast<pid_t>(process.processId()), c.signal);
             ASSERT_TRUE(process.waitForFinished(30000));
             EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
