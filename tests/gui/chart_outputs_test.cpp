@@ -10,13 +10,16 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QPushButton>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QProcess>
+#include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <climits>
 
 #include "app/calculate_chart.h"
 #include "app/chart_commands.h"
@@ -187,20 +190,25 @@ TEST_F(ChartOutputsTest, SavingOntoAPipeADeviceOrALoopIsRefusedAndAFileKeepsItsO
 
 TEST_F(ChartOutputsTest, TheSaveDialogSaysWhyANameCannotBeUsedAndStaysOpen) {
     QTemporaryDir folder;
+    const QString longPath = folder.filePath(QString("folder/").repeated(600) + "chart.csv");
     struct Case {
-        QString name;
+        QString path;
         QString reason;
     };
     const Case cases[] = {
-        {"wage\nchart.csv", "A file name cannot hold control characters, such as a line break or a tab."},
-        {QString(300, QLatin1Char('w')) + ".csv", "The file name is too long: it is 304 bytes, and a name can be at most 255 bytes."},
-        {QString(300, QLatin1Char('f')) + "/chart.csv",
+        {folder.filePath("wage\nchart.csv"), "A file name cannot hold control characters, such as a line break or a tab."},
+        {folder.filePath(QString(300, QLatin1Char('w')) + ".csv"),
+         "The file name is too long: it is 304 bytes, and a name can be at most 255 bytes."},
+        {folder.filePath(QString(300, QLatin1Char('f')) + "/chart.csv"),
          "A folder name in the path is too long: it is 300 bytes, and a name can be at most 255 bytes."},
-        {QString("folder/").repeated(600) + "chart.csv", "The path is too long: it is "},
+        {longPath, QString("The path is too long: it is %1 bytes, and a path can be at most %2 bytes.")
+                       .arg(QFile::encodeName(longPath).size())
+                       .arg(PATH_MAX - 1)},
     };
     QStringList warnings;
     std::vector<bool> saveOffered;
     bool stayedOpen = true;
+    bool warningsFit = true;
     RunProgram([&](HWND main) {
         Calculate(main, "5", "7", "1");
         QTimer::singleShot(100, [&] {
@@ -212,7 +220,7 @@ TEST_F(ChartOutputsTest, TheSaveDialogSaysWhyANameCannotBeUsedAndStaysOpen) {
             QPushButton* save = buttons->button(QDialogButtonBox::Save);
             for (const Case& c : cases) {
                 // Pasted into the name field, as a name with a line break comes.
-                QGuiApplication::clipboard()->setText(folder.filePath(c.name));
+                QGuiApplication::clipboard()->setText(c.path);
                 name->clear();
                 name->setFocus();
                 QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
@@ -220,7 +228,9 @@ TEST_F(ChartOutputsTest, TheSaveDialogSaysWhyANameCannotBeUsedAndStaysOpen) {
                 QTimer::singleShot(50, [&] {
                     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
                     warnings << (box ? box->windowTitle() + ": " + box->text() : QString());
-                    if (box) box->accept();
+                    if (box == nullptr) return;
+                    warningsFit = warningsFit && box->screen()->availableGeometry().contains(box->frameGeometry());
+                    box->accept();
                 });
                 QTest::mouseClick(save, Qt::LeftButton);
                 stayedOpen = stayedOpen && dialog->isVisible();
@@ -232,13 +242,17 @@ TEST_F(ChartOutputsTest, TheSaveDialogSaysWhyANameCannotBeUsedAndStaysOpen) {
     });
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(saveOffered, std::vector<bool>(std::size(cases), true)) << "Save was greyed for a name it could explain";
+    EXPECT_TRUE(warningsFit) << "a warning did not fit on the screen";
     ASSERT_EQ(warnings.size(), std::size(cases));
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
+    // The name on its line, a line break shown as its picture, then the reason.
+    EXPECT_EQ(warnings[0], "Stipendo: Could not save \"" + folder.filePath("wage\u240Achart.csv") + "\".\n\n" + cases[0].reason);
+    for (std::size_t i = 1; i < std::size(cases); ++i) {
         SCOPED_TRACE(i);
-        // The name quoted on its line, a line break shown as its picture, and the reason.
-        QString shown = folder.filePath(cases[i].name);
-        shown.replace(QLatin1Char('\n'), QChar(0x240A));
-        EXPECT_TRUE(warnings[i].startsWith("Stipendo: Could not save \"" + shown + "\".\n\n" + cases[i].reason))
+        // A name or path too long for the box is cut in its middle.
+        EXPECT_TRUE(warnings[i].startsWith("Stipendo: Could not save \"" + folder.path())) << warnings[i].toStdString();
+        EXPECT_TRUE(warnings[i].contains(QStringLiteral("\u2026"))) << warnings[i].toStdString();
+        EXPECT_TRUE(warnings[i].endsWith("chart.csv\".\n\n" + cases[i].reason) ||
+                    warnings[i].endsWith("w.csv\".\n\n" + cases[i].reason))
             << warnings[i].toStdString();
     }
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"chart.csv"});
