@@ -249,11 +249,11 @@ TEST_F(ChartOutputsTest, TheSaveDialogSaysWhyANameCannotBeUsedAndStaysOpen) {
     for (std::size_t i = 1; i < std::size(cases); ++i) {
         SCOPED_TRACE(i);
         // A name or path too long for the box is cut in its middle.
-        EXPECT_TRUE(warnings[i].startsWith("Stipendo: Could not save \"" + folder.path())) << warnings[i].toStdString();
-        EXPECT_TRUE(warnings[i].contains(QStringLiteral("\u2026"))) << warnings[i].toStdString();
-        EXPECT_TRUE(warnings[i].endsWith("chart.csv\".\n\n" + cases[i].reason) ||
-                    warnings[i].endsWith("w.csv\".\n\n" + cases[i].reason))
-            << warnings[i].toStdString();
+        const QString& warning = warnings[static_cast<qsizetype>(i)];
+        EXPECT_TRUE(warning.startsWith("Stipendo: Could not save \"" + folder.path())) << warning.toStdString();
+        EXPECT_TRUE(warning.contains(QStringLiteral("\u2026"))) << warning.toStdString();
+        EXPECT_TRUE(warning.endsWith("chart.csv\".\n\n" + cases[i].reason) || warning.endsWith("w.csv\".\n\n" + cases[i].reason))
+            << warning.toStdString();
     }
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"chart.csv"});
     EXPECT_TRUE(messageBoxes.empty());
