@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/files/whole_file.h"
@@ -83,33 +84,39 @@ QString Shown(const QString& path) {
 }
 
 // Why the path the user chose cannot name a file, in words the user can act on; empty when
-// it can. Lengths are the file system's, in bytes.
+// it can. The names it would make must be free of control characters (the folders and the file
+// that are there already are as they are); lengths are the file system's, in bytes.
 QString UnusableName(const QString& path) {
-    if (std::any_of(path.begin(), path.end(), IsControl)) {
-        return QStringLiteral("A file name cannot hold control characters, such as a line break or a tab.");
-    }
     const QByteArray bytes = QFile::encodeName(path);
     if (bytes.size() >= PATH_MAX) {
         return QStringLiteral("The path is too long: it is %1 bytes, and a path can be at most %2 bytes.")
             .arg(bytes.size())
             .arg(PATH_MAX - 1);
     }
-    // Each name on the way, as long as the deepest folder that is there allows.
-    const QList<QByteArray> names = bytes.split('/');
-    QByteArray folder = bytes.startsWith('/') ? QByteArrayLiteral("/") : QByteArrayLiteral(".");
+    const QStringList names = path.split(QLatin1Char('/'));
+    QByteArray folder = path.startsWith(QLatin1Char('/')) ? QByteArrayLiteral("/") : QByteArrayLiteral(".");
     long longest = NAME_MAX;
+    bool made = false;  // from here on the names are new
     for (qsizetype i = 0; i < names.size(); ++i) {
         if (names[i].isEmpty()) continue;
+        const QByteArray name = QFile::encodeName(names[i]);
+        const QByteArray named = folder + (folder.endsWith('/') ? "" : "/") + name;
+        struct stat there {};
+        made = made || ::lstat(named.constData(), &there) != 0;
+        if (made && std::any_of(names[i].begin(), names[i].end(), IsControl)) {
+            return QStringLiteral("A file name cannot hold control characters, such as a line break or a tab.");
+        }
+        // As long as the deepest folder that is there allows.
         const long allowed = ::pathconf(folder.constData(), _PC_NAME_MAX);
         if (allowed > 0) longest = allowed;
-        if (names[i].size() > longest) {
+        if (name.size() > longest) {
             const QString which = i + 1 == names.size() ? QStringLiteral("The file name") : QStringLiteral("A folder name in the path");
             return QStringLiteral("%1 is too long: it is %2 bytes, and a name can be at most %3 bytes.")
                 .arg(which)
-                .arg(names[i].size())
+                .arg(name.size())
                 .arg(longest);
         }
-        folder += (folder.endsWith('/') ? "" : "/") + names[i];
+        folder = named;
     }
     return {};
 }

@@ -205,6 +205,7 @@ TEST_F(ChartOutputsTest, TheSaveDialogSaysWhyANameCannotBeUsedAndStaysOpen) {
                        .arg(QFile::encodeName(longPath).size())
                        .arg(PATH_MAX - 1)},
     };
+    ASSERT_TRUE(QDir(folder.path()).mkdir("odd\nfolder"));
     QStringList warnings;
     std::vector<bool> saveOffered;
     bool stayedOpen = true;
@@ -235,7 +236,8 @@ TEST_F(ChartOutputsTest, TheSaveDialogSaysWhyANameCannotBeUsedAndStaysOpen) {
                 QTest::mouseClick(save, Qt::LeftButton);
                 stayedOpen = stayedOpen && dialog->isVisible();
             }
-            name->setText(folder.filePath("chart.csv"));
+            // A folder that is there already is as it is, line break and all.
+            name->setText(folder.filePath("odd\nfolder/chart.csv"));
             QTest::mouseClick(save, Qt::LeftButton);
         });
         SendMessage(main, WM_COMMAND, IDM_SAVE, 0);
@@ -255,7 +257,8 @@ TEST_F(ChartOutputsTest, TheSaveDialogSaysWhyANameCannotBeUsedAndStaysOpen) {
         EXPECT_TRUE(warning.endsWith("chart.csv\".\n\n" + cases[i].reason) || warning.endsWith("w.csv\".\n\n" + cases[i].reason))
             << warning.toStdString();
     }
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"chart.csv"});
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"odd\nfolder"});
+    EXPECT_TRUE(QFile::exists(folder.filePath("odd\nfolder/chart.csv")));
     EXPECT_TRUE(messageBoxes.empty());
 }
 
