@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstring>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,7 +41,8 @@ const char kUsage[] =
     "TYPE is hourly (the default), weekly, monthly or yearly; AMOUNT defaults to the type's\n"
     "increment (1.00, 10.00, 100.00, 1000.00). text is the chart as the window lists it, csv\n"
     "has plain amounts (\"10400.00\"), json an object per row. Copies are made by the program,\n"
-    "collated or page by page. Ctrl+C stops a print and leaves nothing behind.\n"
+    "collated or page by page. Ctrl+C, SIGTERM or SIGHUP stops a print and leaves nothing\n"
+    "behind.\n"
     "\n"
     "BASIS is the pay week the chart converts on: --hours-per-week H (0.01 to 168, default\n"
     "40), --weeks-per-year W (1 to 53, default 52) and --days-per-week D (1 to 7, default 5;\n"
@@ -50,7 +52,7 @@ const char kUsage[] =
     "\n"
     "Exit codes: 0 done (a chart cut at 200 rows too, with a warning), 1 the print failed or\n"
     "the output could not be written, 2 the figures were refused or the command line could\n"
-    "not be read, 130 the print was cancelled.\n";
+    "not be read, 130 the print was cancelled (143 and 129: stopped by SIGTERM or SIGHUP).\n";
 
 struct Request {
     std::string command;
@@ -290,26 +292,44 @@ int WriteChart(const Request& request, const Chart& chart, std::FILE* out) {
     return WriteAll(out, text) ? kExitDone : kExitFailed;
 }
 
-// Ctrl+C while printing: the page in progress is the last, and the job is thrown away.
-volatile std::sig_atomic_t interrupted = 0;
+// Ctrl+C, a hangup or a request to end while printing: the page in progress is the last, the
+// job is thrown away (nothing of it is left), and the program ends as that signal ends it.
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+volatile std::sig_atomic_t interrupted = 0;  // the signal that came, 0 while none has
 
-void Interrupt(int) { interrupted = 1; }
+void Interrupt(int signal) { interrupted = signal; }
 
 BOOL KeepPrinting(HDC, int) { return interrupted ? FALSE : TRUE; }
 
+// Catches the stop signals while it lives (from before the printer is set up, as the print
+// service's libraries leave files of their own behind when killed), then puts back what was.
+class StopSignalsCaught {
+public:
+    StopSignalsCaught() {
+        interrupted = 0;
+        struct sigaction action {};
+        action.sa_handler = Interrupt;
+        sigemptyset(&action.sa_mask);
+        for (std::size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &action, &previous_[i]);
+    }
+    ~StopSignalsCaught() {
+        for (std::size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &previous_[i], nullptr);
+    }
+    StopSignalsCaught(const StopSignalsCaught&) = delete;
+    StopSignalsCaught& operator=(const StopSignalsCaught&) = delete;
+
+private:
+    struct sigaction previous_[std::size(kStopSignals)] {};
+};
+
 int PrintRequested(const Request& request, const Chart& chart, std::FILE* err) {
     const PrintedChart printed = PrintedChartOf(chart, request.typeName);
+    const StopSignalsCaught stopSignals;
     const HDC printer = CreateDC(nullptr, request.printer.c_str(), request.pdf.empty() ? nullptr : request.pdf.c_str(), nullptr);
     if (printer == nullptr) {
         std::fprintf(err, "stipendo: no printer could be set up\n");
         return kExitFailed;
     }
-    interrupted = 0;
-    struct sigaction action {};
-    action.sa_handler = Interrupt;
-    sigemptyset(&action.sa_mask);
-    struct sigaction previous {};
-    sigaction(SIGINT, &action, &previous);
 
     const bool showProgress = isatty(fileno(err)) != 0;
     PrintObserver observer;
@@ -324,11 +344,11 @@ int PrintRequested(const Request& request, const Chart& chart, std::FILE* err) {
     Escape(printer, SETABORTPROC, 0, reinterpret_cast<LPCSTR>(&abortProcedure), nullptr);
     const int delivered = PrintChartDocument(printer, printed, static_cast<WORD>(request.copies), request.collate, observer);
     DeleteDC(printer);
-    sigaction(SIGINT, &previous, nullptr);
     if (showProgress) std::fprintf(err, "\n");
-    if (interrupted) {
+    // A signal that came after the document was delivered stopped nothing.
+    if (interrupted && !delivered) {
         std::fprintf(err, "stipendo: printing cancelled; nothing was printed\n");
-        return kExitCancelled;
+        return kExitSignalled + interrupted;
     }
     return delivered ? kExitDone : kExitFailed;  // the reason is on standard error already
 }

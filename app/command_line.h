@@ -9,11 +9,14 @@
 namespace stipendo {
 
 // Exit codes: done (a chart cut at 200 rows too), a print that failed, refused figures or a
-// command line that cannot be read, a print cancelled with Ctrl+C.
+// command line that cannot be read, a print cancelled with Ctrl+C. A print stopped by a signal
+// exits with kExitSignalled and the signal's number, as a shell reports a program the signal
+// ended: 130 for Ctrl+C (SIGINT), 143 for SIGTERM, 129 for a hangup (SIGHUP).
 inline constexpr int kExitDone = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitRefused = 2;
 inline constexpr int kExitCancelled = 130;
+inline constexpr int kExitSignalled = 128;
 
 // Runs the command the arguments name (argv[0] is the program), writing to `out` and `err`.
 int RunCommandLine(int argc, const char* const* argv, std::FILE* out, std::FILE* err);

@@ -1,4 +1,5 @@
 // The Print dialog: Qt's print dialog for the PRINTDLG record, on the default printer.
+#include <QFile>
 #include <QPrintDialog>
 #include <QLocale>
 #include <QPageSize>
@@ -62,7 +63,7 @@ HDC CreateDC(LPCSTR /*driver*/, LPCSTR device, LPCSTR output, const void* /*init
     EnsureOffscreenDrawing();  // a program with no window (the command line) prints too
     // The printer the Print dialog would hand over: the named queue or the default one.
     const QString queue = QString::fromUtf8(device ? device : "");
-    const QString file = QString::fromUtf8(output ? output : "");
+    const QByteArray file(output ? output : "");  // the file system's bytes, as given
     if (!file.isEmpty()) {
         // A PDF file asks the print service nothing: it is Qt's own printer for a file, as the
         // Print dialog offers it with no print service around, the locale's paper with margins

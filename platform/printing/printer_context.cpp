@@ -1,15 +1,10 @@
 #include "platform/printing/printer_context.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
-#include <QTemporaryFile>
-
 
 #include <algorithm>
 
-#include "platform/files/whole_file.h"
 #include "platform/handles.h"
 #include "platform/printing/print_service.h"
 
@@ -29,7 +24,7 @@ QString WindowTitle(HWND window) {
 PrintDestination DestinationOf(const QPrinter& chosen) {
     PrintDestination destination;
     if (chosen.outputFormat() == QPrinter::PdfFormat || !chosen.outputFileName().isEmpty()) {
-        destination.file = chosen.outputFileName();
+        destination.file = QFile::encodeName(chosen.outputFileName());
     } else {
         destination.printer = chosen.printerName();
     }
@@ -45,13 +40,11 @@ PrinterContext::PrinterContext(PrintDestination destination, HWND owner)
     if (!destination_.file.isEmpty()) {
         // Written beside the file it replaces and put in its place only when whole, so the
         // old file survives every failure.
-        auto file = std::make_unique<QSaveFile>(destination_.file);
-        file->setDirectWriteFallback(false);
-        output_ = std::move(file);
+        saved_ = std::make_unique<WholeFile>(destination_.file);
     } else {
-        output_ = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/stipendo-XXXXXX.pdf"));
+        job_ = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/stipendo-XXXXXX.pdf"));
     }
-    writer_ = std::make_unique<QPdfWriter>(output_.get());
+    writer_ = std::make_unique<QPdfWriter>(&output());
     writer_->setResolution(std::clamp(destination_.resolution, 72, kMaxResolution));
     writer_->setPageLayout(destination_.layout);
     writer_->setCreator(QGuiApplication::applicationDisplayName());
@@ -90,19 +83,18 @@ QPainter* PrinterContext::painter() {
 }
 
 int PrinterContext::startDocument(const QString& name) {
-    if (painter_.isActive() || finished_ || output_->isOpen()) return SP_ERROR;
+    if (painter_.isActive() || finished_ || output().isOpen()) return SP_ERROR;
     documentName_ = name;
     writer_->setTitle(name);
-    if (!output_->open(QIODevice::WriteOnly)) return fail(output_->errorString());
+    if (saved_ ? !saved_->open() : !job_->open()) return fail(saved_ ? saved_->failure() : job_->errorString());
     if (!painter_.begin(writer_.get())) return fail(QStringLiteral("The document could not be started."));
     return 1;
 }
 
-bool PrinterContext::written() const { return output_->error() == QFileDevice::NoError; }
+bool PrinterContext::written() const { return output().error() == QFileDevice::NoError; }
 
 QString PrinterContext::writeFailure() const {
-    const QString folder = destination_.file.isEmpty() ? QDir::tempPath() : QFileInfo(destination_.file).absolutePath();
-    return WriteFailureReason(*output_, folder);
+    return saved_ ? saved_->writeFailure() : WriteFailureReason(*job_, QDir::tempPath());
 }
 
 int PrinterContext::endPage() {
@@ -123,18 +115,18 @@ int PrinterContext::endDocument() {
     if (!painter_.isActive() || finished_) return SP_ERROR;
     const bool drawn = painter_.end();
     if (!drawn) return fail(QStringLiteral("The document could not be finished."));
-    if (!output_->flush() || !written()) return fail(writeFailure());
-    if (auto* file = dynamic_cast<QSaveFile*>(output_.get())) {
-        if (!file->commit()) return fail(file->errorString());
+    if (!output().flush() || !written()) return fail(writeFailure());
+    if (saved_) {
+        if (!saved_->commit()) return fail(saved_->failure());
         finished_ = true;
         return 1;
     }
-    output_->close();
+    job_->close();
     if (!written()) return fail(writeFailure());
     // The copies are in the document already: the printer makes one of each page.
     PrintJob job;
     job.queue = destination_.printer;
-    job.file = output_->fileName();
+    job.file = job_->fileName();
     job.title = documentName_;
     job.options = {{"copies", "1"}, {"collate", "false"}};
     job.options["sides"] = destination_.duplex == QPrinter::DuplexLongSide    ? "two-sided-long-edge"
@@ -143,7 +135,7 @@ int PrinterContext::endDocument() {
     const PrintSubmission submission = SubmitPrintJob(job);
     if (!submission.queue.isEmpty()) destination_.printer = submission.queue;
     if (!submission.accepted) return fail(submission.error);
-    static_cast<QTemporaryFile*>(output_.get())->remove();  // the temporary file goes
+    job_->remove();  // the temporary file goes
     finished_ = true;
     return 1;
 }
@@ -152,14 +144,11 @@ void PrinterContext::abandon() {
     finished_ = true;
     if (painter_.isActive()) painter_.end();
     // A cancelled save leaves the old file as it was; a temporary file is removed.
-    if (auto* file = dynamic_cast<QSaveFile*>(output_.get())) {
-        if (file->isOpen()) {
-            file->cancelWriting();
-            file->commit();  // with the writing cancelled, this only removes what was written
-        }
-    } else if (auto* temporary = dynamic_cast<QTemporaryFile*>(output_.get())) {
-        temporary->close();
-        temporary->remove();
+    if (saved_) {
+        saved_->discard();
+    } else {
+        job_->close();
+        job_->remove();
     }
 }
 

@@ -11,16 +11,18 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QTemporaryFile>
 
 #include <memory>
 
 #include "platform/drawing/device_context.h"
+#include "platform/files/whole_file.h"
 
 namespace stipendo::platform {
 
 struct PrintDestination {
     QString printer;  // a print queue; empty (and no file): the default destination
-    QString file;     // a PDF file to write instead of printing
+    QByteArray file;  // a PDF file to write instead of printing (the file system's bytes)
     QPageLayout layout;
     int resolution = 600;
     QPrinter::DuplexMode duplex = QPrinter::DuplexNone;
@@ -43,6 +45,9 @@ protected:
     QPaintDevice* device() override { return writer_.get(); }
 
 private:
+    // What the writer writes to: the file being saved or the job's temporary file.
+    QFileDevice& output() { return saved_ ? saved_->device() : *job_; }
+    const QFileDevice& output() const { return saved_ ? saved_->device() : *job_; }
     int startDocument(const QString& name);
     int endPage();
     int endDocument();
@@ -55,9 +60,10 @@ private:
 
     PrintDestination destination_;
     HWND owner_;
-    // The file itself (saved when whole) or the job's temporary file; opened when the document
-    // starts, while the writer measures pages from the first.
-    std::unique_ptr<QFileDevice> output_;
+    // The file itself (put in place when whole) or the job's temporary file; opened when the
+    // document starts, while the writer measures pages from the first.
+    std::unique_ptr<WholeFile> saved_;
+    std::unique_ptr<QTemporaryFile> job_;
     std::unique_ptr<QPdfWriter> writer_;
     QPainter painter_;
     QString documentName_;

@@ -8,15 +8,26 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
+#include <cstdio>
+
+#include <dirent.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/no_unnamed_files.h"
+#include "tests/support/private_cups.h"
+#include "tests/support/special_files.h"
 #include "tests/support/test_locales.h"
 
 namespace {
 
+using stipendo::testing::DescribeSpecial;
 using stipendo::testing::kTestLocales;
+using stipendo::testing::SpecialTarget;
+using stipendo::testing::SpecialTargets;
 using stipendo::testing::TestLocaleAvailable;
 using stipendo::testing::UnderLocale;
 
@@ -251,6 +262,59 @@ TEST(CommandLineTest, PrintsCollatedCopiesToAPdfFile) {
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"chart.pdf"});
 }
 
+// The names in a folder as the file system holds them, byte for byte.
+QList<QByteArray> NamesIn(const QString& folder) {
+    QList<QByteArray> names;
+    if (DIR* listing = opendir(QFile::encodeName(folder).constData())) {
+        while (const dirent* entry = readdir(listing)) {
+            const QByteArray name(entry->d_name);
+            if (name != "." && name != "..") names << name;
+        }
+        closedir(listing);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(CommandLineTest, APdfOntoAPipeADeviceOrALoopIsRefusedAndAFileKeepsItsOwnerAndMode) {
+    int tried = 0;
+    for (const SpecialTarget& target : SpecialTargets()) {
+        SCOPED_TRACE(target.name);
+        QTemporaryDir folder;
+        const QString name = QString::fromLatin1(target.name) + ".pdf";
+        const QString path = folder.filePath(name);
+        if (!stipendo::testing::MakeSpecial(target.kind, path)) continue;  // not for this user
+        ++tried;
+        const QString before = DescribeSpecial(path);
+        const Outcome run = Stipendo({"print", "5", "--pdf", path});
+        if (*target.reason) {
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(run.err, "Could not save \"" + path + "\".\n\n" + target.reason + "\n");
+            EXPECT_EQ(DescribeSpecial(path), before);
+        } else {
+            EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+            // A new PDF, with the old file's owner and mode.
+            EXPECT_EQ(DescribeSpecial(path).section(" holding ", 0, 0), before.section(" holding ", 0, 0));
+            EXPECT_TRUE(DescribeSpecial(path).endsWith(" holding %PDF-1.4")) << DescribeSpecial(path).toStdString();
+        }
+        EXPECT_EQ(NamesIn(folder.path()), QList<QByteArray>{QFile::encodeName(name)}) << "something else was left";
+    }
+    EXPECT_GE(tried, 3);
+}
+
+TEST(CommandLineTest, APdfFileNameIsKeptByteForByte) {
+    QTemporaryDir folder;
+    // Through a shell, as a name that is not UTF-8 cannot be passed as a QString.
+    QProcess shell;
+    shell.setProcessEnvironment(NoDisplay());
+    shell.setWorkingDirectory(folder.path());
+    shell.start("sh", {"-c", "exec \"$0\" print 5 --pdf \"$(printf '\\351 chart.pdf')\"", STIPENDO_PROGRAM});
+    ASSERT_TRUE(shell.waitForFinished(60000));
+    EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+    EXPECT_EQ(NamesIn(folder.path()), QList<QByteArray>{QByteArray("\xe9 chart.pdf")});
+    unlink((QFile::encodeName(folder.path()) + "/\xe9 chart.pdf").constData());  // which QDir cannot name
+}
+
 TEST(CommandLineTest, CtrlCCancelsAPrintAndLeavesNothing) {
     QTemporaryDir folder;
     QFile old(folder.filePath("chart.pdf"));
@@ -273,6 +337,66 @@ TEST(CommandLineTest, CtrlCCancelsAPrintAndLeavesNothing) {
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "the old file");
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"chart.pdf"});
+}
+
+// Where the file system has no unnamed files (vfat, NFS, FUSE), a document is written under a
+// name of its own until it is whole: beside the PDF it replaces, or in the temporary folder for
+// a queue. Ctrl+C, SIGTERM and SIGHUP stop the print all the same, leave nothing behind and
+// exit as a shell reports that signal.
+TEST(CommandLineTest, SignalsStopAPrintAndLeaveNothingWhereFilesMustBeNamed) {
+    if (!stipendo::testing::kUnnamedFilesCanBeRefused) GTEST_SKIP() << "unnamed files are refused on x86-64 only";
+    stipendo::testing::PrivateCups cups;
+    const bool queue = stipendo::testing::PrivateCups::schedulerInstalled() && cups.start();
+    if (!queue) std::printf("(no CUPS scheduler here: PDF files only; %s)\n", qPrintable(cups.error()));
+    struct Case {
+        int signal;
+        int exitCode;
+    };
+    for (const Case c : {Case{SIGINT, 130}, Case{SIGTERM, 143}, Case{SIGHUP, 129}}) {
+        for (const bool toQueue : {false, true}) {
+            if (toQueue && !queue) continue;
+            SCOPED_TRACE(QString("signal %1 %2").arg(c.signal).arg(toQueue ? "queue" : "PDF").toStdString());
+            QTemporaryDir folder;  // the PDF's folder, and the temporary folder
+            QFile old(folder.filePath("chart.pdf"));
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("the old file");
+            old.close();
+            QProcessEnvironment environment = NoDisplay();
+            environment.insert("TMPDIR", folder.path());
+            if (toQueue) environment.insert("CUPS_SERVER", cups.serverSocket());
+            QProcess process;
+            process.setProcessEnvironment(environment);
+            process.setChildProcessModifier([] {
+                if (!stipendo::testing::RefuseUnnamedFiles()) _exit(127);
+            });
+            QStringList arguments = {"print", "0", "199", "--copies", "2000"};
+            arguments << (toQueue ? QStringList{"--printer", "StipendoTest"} : QStringList{"--pdf", folder.filePath("chart.pdf")});
+            process.start(QStringLiteral(STIPENDO_PROGRAM), arguments);
+            ASSERT_TRUE(process.waitForStarted());
+            // The document being written, under its own name.
+            const QRegularExpression document(toQueue ? "^stipendo-\\w{6}\\.pdf$" : "^chart\\.pdf\\.\\w{6}$");
+            QStringList files;
+            for (int i = 0; i < 1000 && files.filter(document).isEmpty() && process.state() == QProcess::Running; ++i) {
+                QThread::msleep(20);
+                files = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+            }
+            ASSERT_FALSE(files.filter(document).isEmpty())
+                << "no named file was written: " << files.join(' ').toStdString() << process.readAllStandardError().toStdString();
+            kill(static_cast<pid_t>(process.processId()), c.signal);
+            ASSERT_TRUE(process.waitForFinished(30000));
+            EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(process.exitCode(), c.exitCode);
+            EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError()).contains("cancelled"));
+            // The file that was there is as it was, and nothing else was left.
+            QFile kept(folder.filePath("chart.pdf"));
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), "the old file");
+            EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"chart.pdf"});
+            if (toQueue) {
+                EXPECT_TRUE(cups.waitForJob(1000).isEmpty()) << "the printer was sent something";
+            }
+        }
+    }
 }
 
 TEST(CommandLineTest, ARunningWindowCopyIsLeftAloneAndTheWindowNeedsADisplay) {

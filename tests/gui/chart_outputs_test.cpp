@@ -3,16 +3,23 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QProcess>
+#include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <climits>
 
 #include "app/calculate_chart.h"
 #include "app/chart_commands.h"
@@ -21,9 +28,12 @@
 #include "res/ids.h"
 #include "tests/gui/print_dialog_driver.h"
 #include "tests/gui/program_fixture.h"
+#include "tests/support/special_files.h"
 
 namespace stipendo::testing {
 namespace {
+
+using stipendo::testing::SpecialTarget;
 
 class ChartOutputsTest : public ProgramTest {
 protected:
@@ -136,6 +146,117 @@ TEST_F(ChartOutputsTest, AFailedSaveSaysWhyAndLeavesWhatWasThere) {
     EXPECT_EQ(Read(folder.filePath("taken.csv/keep.txt")), "kept");
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"taken.csv"}) << "a temporary file was left";
+}
+
+TEST_F(ChartOutputsTest, SavingOntoAPipeADeviceOrALoopIsRefusedAndAFileKeepsItsOwnerAndMode) {
+    QTemporaryDir folder;
+    QStringList made;
+    RunProgram([&](HWND main) {
+        Calculate(main, "5", "7", "1");
+        for (const SpecialTarget& target : SpecialTargets()) {
+            for (const char* extension : {".csv", ".pdf"}) {
+                const QString name = QString::fromLatin1(target.name) + QString::fromLatin1(extension);
+                const QString path = folder.filePath(name);
+                SCOPED_TRACE(name.toStdString());
+                if (!MakeSpecial(target.kind, path)) continue;  // not for this user
+                made << name;
+                const QString before = DescribeSpecial(path);
+                messageBoxes.clear();
+                AnswerSaveDialog(path);
+                SendMessage(main, WM_COMMAND, IDM_SAVE, 0);
+                if (*target.reason) {
+                    ASSERT_EQ(messageBoxes.size(), 1u);
+                    EXPECT_EQ(messageBoxes[0].text, "Could not save \"" + path.toStdString() + "\".\n\n" + target.reason);
+                    EXPECT_EQ(DescribeSpecial(path), before);
+                } else {
+                    EXPECT_TRUE(messageBoxes.empty());
+                    // The chart, with the old file's owner and mode.
+                    const QString after = DescribeSpecial(path);
+                    EXPECT_EQ(after.section(" holding ", 0, 0), before.section(" holding ", 0, 0));
+                    EXPECT_TRUE(after.endsWith(extension == QLatin1String(".csv") ? " holding Hourly,Weekly,Mo" : " holding %PDF-1.4"))
+                        << after.toStdString();
+                }
+            }
+        }
+    });
+    EXPECT_GE(made.size(), 6);
+    made.sort();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              made) << "something else was left";
+}
+
+TEST_F(ChartOutputsTest, TheSaveDialogSaysWhyANameCannotBeUsedAndStaysOpen) {
+    QTemporaryDir folder;
+    const QString longPath = folder.filePath(QString("folder/").repeated(600) + "chart.csv");
+    struct Case {
+        QString path;
+        QString reason;
+    };
+    const Case cases[] = {
+        {folder.filePath("wage\nchart.csv"), "A file name cannot hold control characters, such as a line break or a tab."},
+        {folder.filePath(QString(300, QLatin1Char('w')) + ".csv"),
+         "The file name is too long: it is 304 bytes, and a name can be at most 255 bytes."},
+        {folder.filePath(QString(300, QLatin1Char('f')) + "/chart.csv"),
+         "A folder name in the path is too long: it is 300 bytes, and a name can be at most 255 bytes."},
+        {longPath, QString("The path is too long: it is %1 bytes, and a path can be at most %2 bytes.")
+                       .arg(QFile::encodeName(longPath).size())
+                       .arg(PATH_MAX - 1)},
+    };
+    ASSERT_TRUE(QDir(folder.path()).mkdir("odd\nfolder"));
+    QStringList warnings;
+    std::vector<bool> saveOffered;
+    bool stayedOpen = true;
+    bool warningsFit = true;
+    RunProgram([&](HWND main) {
+        Calculate(main, "5", "7", "1");
+        QTimer::singleShot(100, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr) << "no Save dialog";
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            ASSERT_TRUE(name != nullptr && buttons != nullptr);
+            QPushButton* save = buttons->button(QDialogButtonBox::Save);
+            for (const Case& c : cases) {
+                // Pasted into the name field, as a name with a line break comes.
+                QGuiApplication::clipboard()->setText(c.path);
+                name->clear();
+                name->setFocus();
+                QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+                saveOffered.push_back(save->isEnabled());
+                QTimer::singleShot(50, [&] {
+                    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    warnings << (box ? box->windowTitle() + ": " + box->text() : QString());
+                    if (box == nullptr) return;
+                    warningsFit = warningsFit && box->screen()->availableGeometry().contains(box->frameGeometry());
+                    box->accept();
+                });
+                QTest::mouseClick(save, Qt::LeftButton);
+                stayedOpen = stayedOpen && dialog->isVisible();
+            }
+            // A folder that is there already is as it is, line break and all.
+            name->setText(folder.filePath("odd\nfolder/chart.csv"));
+            QTest::mouseClick(save, Qt::LeftButton);
+        });
+        SendMessage(main, WM_COMMAND, IDM_SAVE, 0);
+    });
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(saveOffered, std::vector<bool>(std::size(cases), true)) << "Save was greyed for a name it could explain";
+    EXPECT_TRUE(warningsFit) << "a warning did not fit on the screen";
+    ASSERT_EQ(warnings.size(), std::size(cases));
+    // The name on its line, a line break shown as its picture, then the reason.
+    EXPECT_EQ(warnings[0], "Stipendo: Could not save \"" + folder.filePath("wage\u240Achart.csv") + "\".\n\n" + cases[0].reason);
+    for (std::size_t i = 1; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        // A name or path too long for the box is cut in its middle.
+        const QString& warning = warnings[static_cast<qsizetype>(i)];
+        EXPECT_TRUE(warning.startsWith("Stipendo: Could not save \"" + folder.path())) << warning.toStdString();
+        EXPECT_TRUE(warning.contains(QStringLiteral("\u2026"))) << warning.toStdString();
+        EXPECT_TRUE(warning.endsWith("chart.csv\".\n\n" + cases[i].reason) || warning.endsWith("w.csv\".\n\n" + cases[i].reason))
+            << warning.toStdString();
+    }
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"odd\nfolder"});
+    EXPECT_TRUE(QFile::exists(folder.filePath("odd\nfolder/chart.csv")));
+    EXPECT_TRUE(messageBoxes.empty());
 }
 
 TEST_F(ChartOutputsTest, TheSavedPdfAndThePreviewHoldThePagesPrintPrints) {
