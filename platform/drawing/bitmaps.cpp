@@ -1,5 +1,5 @@
-// Bitmaps, memory contexts and painting a window: LoadBitmap, CreateCompatibleDC, SelectObject,
-// mapping modes, BitBlt, BeginPaint and EndPaint.
+// Bitmaps and memory contexts: LoadBitmap, CreateCompatibleDC, SelectObject, mapping modes,
+// BitBlt.
 #include <QFile>
 #include <QPaintDevice>
 
@@ -12,7 +12,6 @@
 #include "platform/handles.h"
 #include "platform/resources/resources.h"
 #include "platform/testing.h"
-#include "platform/windows/dialog_manager.h"
 
 namespace stipendo::platform {
 namespace {
@@ -77,24 +76,6 @@ private:
     HBITMAP ownBitmap_ = nullptr;
     HBITMAP bitmap_ = nullptr;
     HDC handle_ = nullptr;
-    QPainter painter_;
-};
-
-// A window's client area while it handles WM_PAINT, clipped to the part to repaint.
-class PaintContext : public PainterContext {
-public:
-    PaintContext(DialogWindow* window, const QRegion& region, QPoint clientOrigin) : window_(window) {
-        painter_.begin(window);
-        painter_.translate(clientOrigin);
-        painter_.setClipRegion(region.translated(-clientOrigin));
-    }
-
-protected:
-    QPainter* painter() override { return painter_.isActive() ? &painter_ : nullptr; }
-    QPaintDevice* device() override { return window_; }
-
-private:
-    DialogWindow* window_;
     QPainter painter_;
 };
 
@@ -179,22 +160,4 @@ BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, in
     if (painter == nullptr) return FALSE;
     painter->drawImage(target.topLeft(), *image, sourceRect);
     return TRUE;
-}
-
-HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
-    DialogWindow* dialog = FindDialog(window);
-    if (dialog == nullptr || paint == nullptr || !dialog->isPainting()) return nullptr;
-    const QRegion region = dialog->paintRegion();
-    const QPoint origin = dialog->clientOrigin();
-    const HDC dc = AddDeviceContext(std::make_unique<PaintContext>(dialog, region, origin));
-    const QRect bounds = region.boundingRect().translated(-origin);
-    *paint = PAINTSTRUCT{};
-    paint->hdc = dc;
-    paint->fErase = FALSE;  // the background is erased already
-    paint->rcPaint = {bounds.left(), bounds.top(), bounds.left() + bounds.width(), bounds.top() + bounds.height()};
-    return dc;
-}
-
-BOOL EndPaint(HWND /*window*/, const PAINTSTRUCT* paint) {
-    return paint && DeleteDC(paint->hdc) ? TRUE : FALSE;
 }
