@@ -1,6 +1,7 @@
-// Bitmaps and memory contexts: LoadBitmap, CreateCompatibleDC, SelectObject, mapping modes,
-// BitBlt.
+// Bitmaps, icons and memory contexts: LoadBitmap, LoadIcon, CreateCompatibleDC, SelectObject,
+// mapping modes, BitBlt.
 #include <QFile>
+#include <QIcon>
 #include <QPaintDevice>
 
 #include <algorithm>
@@ -110,6 +111,16 @@ HBITMAP LoadBitmap(HINSTANCE /*instance*/, LPCSTR name) {
     const QImage image = file.open(QIODevice::ReadOnly) ? DecodeBmpFile(file.readAll()) : QImage();
     if (image.isNull()) return nullptr;
     return AddBitmap(image.convertToFormat(QImage::Format_RGB32));
+}
+
+HICON LoadIcon(HINSTANCE /*instance*/, LPCSTR name) {
+    const auto& icons = ProgramResources().icons;
+    const auto it = icons.find(ResourceKey(name));
+    if (it == icons.end()) return nullptr;
+    QFile file(ResourceFilePath(it->second));
+    const QIcon icon = file.open(QIODevice::ReadOnly) ? DecodeIconFile(file.readAll()) : QIcon();
+    if (icon.isNull()) return nullptr;
+    return reinterpret_cast<HICON>(AddObject(IconObject{icon}));
 }
 
 HDC CreateCompatibleDC(HDC dc) {

@@ -1,18 +1,14 @@
-// Resources: the script, string table, icons and cursors.
+// Resources: the script, string table and cursors.
 #include "platform/resources/resources.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QFile>
-#include <QIcon>
-#include <QPixmap>
 
 #include <cstdio>
 #include <cstring>
 #include <optional>
 
-#include "platform/drawing/dib.h"
-#include "platform/drawing/gdi_objects.h"
 #include "platform/handles.h"
 
 namespace stipendo::platform {
@@ -99,16 +95,6 @@ int LoadString(HINSTANCE /*instance*/, UINT id, LPSTR buffer, int size) {
     const std::optional<std::string> text = ProgramResources().findString(id);
     if (!text) return 0;
     return static_cast<int>(CopyText(*text, buffer, static_cast<std::size_t>(size)));
-}
-
-HICON LoadIcon(HINSTANCE /*instance*/, LPCSTR name) {
-    const auto& icons = ProgramResources().icons;
-    const auto it = icons.find(ResourceKey(name));
-    if (it == icons.end()) return nullptr;
-    QFile file(ResourceFilePath(it->second));
-    const QIcon icon = file.open(QIODevice::ReadOnly) ? DecodeIconFile(file.readAll()) : QIcon();
-    if (icon.isNull()) return nullptr;
-    return reinterpret_cast<HICON>(AddObject(IconObject{icon}));
 }
 
 HCURSOR LoadCursor(HINSTANCE /*instance*/, LPCSTR name) {
