@@ -703,3 +703,8 @@ using WINMAINPROC = int (*)(HINSTANCE, HINSTANCE, LPSTR, int);
 // show command for its main window. Where no display can be opened, it says so in one line on
 // standard error and answers 1 instead.
 int RunWinMain(int argc, char** argv, LPCSTR programName, WINMAINPROC winMain);
+
+// A program that runs without the window system (the command line) still draws when it prints:
+// the platform starts drawing offscreen for it. The program ends that drawing once it is done,
+// before its statics go; where none was started, nothing happens.
+void EndOffscreenDrawing();

@@ -12,11 +12,11 @@
 #include <memory>
 
 #include "platform/drawing/device_context.h"
+#include "platform/drawing/offscreen.h"
 #include "platform/handles.h"
 #include "platform/printing/print_service.h"
 #include "platform/printing/printer_context.h"
 #include "platform/testing.h"
-#include "platform/windows/window_services.h"
 #include "platform/windows/window_frame.h"
 
 namespace stipendo::platform::testing {
