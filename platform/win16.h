@@ -231,8 +231,13 @@ BOOL DestroyWindow(HWND window);
 
 // ---- Dialog controls -----------------------------------------------------------------------
 
+// Notifications: the high word of WM_COMMAND's lParam. A list box sends its own only with
+// LBS_NOTIFY.
 inline constexpr UINT BN_CLICKED = 0;
 inline constexpr UINT CBN_SELCHANGE = 1;
+inline constexpr UINT EN_CHANGE = 0x0300;  // the user changed the field's text
+inline constexpr UINT LBN_SELCHANGE = 1;
+inline constexpr UINT LBN_DBLCLK = 2;
 
 inline constexpr UINT CB_GETCOUNT = 0x0146;
 inline constexpr UINT CB_ADDSTRING = 0x0143;
