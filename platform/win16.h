@@ -1,7 +1,11 @@
 // The window-system operations Stipendo is written against, under their classic names and
-// meanings. The program above platform/ sees only these declarations; the Qt implementation
-// beside this file supplies the definitions (and, for the Calculate command's tests, an
-// in-memory stand-in in tests/support). The engine calls none of them.
+// meanings. This is the platform's one public header: the program above platform/ (app/, ui/,
+// print/) includes it and no other header of the platform. The Qt implementation beside this
+// file supplies the definitions (and, for the Calculate command's tests, an in-memory stand-in
+// in tests/support). platform/testing.h, the seams through which tests drive the layer, is
+// public to tests alone; every other header under platform/ is the layer's own, included in the
+// order of its folders (README, "Layout"; scripts/check-includes holds both rules). The engine
+// calls none of these operations.
 //
 // Handles are opaque and message parameters pointer-sized, so the layer is 64-bit clean. Where a
 // classic message packed a handle into 16 bits, the packing is noted at the constant. Names stay
