@@ -53,6 +53,15 @@ void OfferOnlyWhatIsHonoured(QPrintDialog& dialog) {
     if (auto* all = dialog.findChild<QRadioButton*>(QStringLiteral("printAll"))) all->setChecked(true);
 }
 
+// A printer context under a handle of its own, which it is told.
+HDC AddPrinterContext(PrintDestination destination, HWND owner) {
+    auto context = std::make_unique<PrinterContext>(std::move(destination), owner);
+    PrinterContext* raw = context.get();
+    const HDC dc = AddDeviceContext(std::move(context));
+    raw->setHandle(dc);
+    return dc;
+}
+
 }  // namespace
 }  // namespace stipendo::platform
 
@@ -74,11 +83,7 @@ HDC CreateDC(LPCSTR /*driver*/, LPCSTR device, LPCSTR output, const void* /*init
         const QPageSize paper(QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
                                                                                                : QPageSize::A4);
         destination.layout = QPageLayout(paper, QPageLayout::Portrait, QMarginsF(10, 10, 10, 10), QPageLayout::Point);
-        auto context = std::make_unique<PrinterContext>(std::move(destination), nullptr);
-        PrinterContext* raw = context.get();
-        const HDC dc = AddDeviceContext(std::move(context));
-        raw->setHandle(dc);
-        return dc;
+        return AddPrinterContext(std::move(destination), nullptr);
     }
     PrintServiceAnswers();
     QPrinter printer(QPrinter::HighResolution);
@@ -88,11 +93,7 @@ HDC CreateDC(LPCSTR /*driver*/, LPCSTR device, LPCSTR output, const void* /*init
     }
     PrintDestination destination = DestinationOf(printer);
     destination.printer = queue;  // a queue printing does not know yet still gets the job
-    auto context = std::make_unique<PrinterContext>(std::move(destination), nullptr);
-    PrinterContext* raw = context.get();
-    const HDC dc = AddDeviceContext(std::move(context));
-    raw->setHandle(dc);
-    return dc;
+    return AddPrinterContext(std::move(destination), nullptr);
 }
 
 BOOL PrintDlg(PRINTDLG* request) {
@@ -133,10 +134,7 @@ BOOL PrintDlg(PRINTDLG* request) {
         // The program makes the copies itself; the printer is asked for one of each page.
         printer.setCopyCount(1);
         printer.setCollateCopies(false);
-        auto context = std::make_unique<PrinterContext>(DestinationOf(printer), request->hwndOwner);
-        PrinterContext* raw = context.get();
-        request->hDC = AddDeviceContext(std::move(context));
-        raw->setHandle(request->hDC);
+        request->hDC = AddPrinterContext(DestinationOf(printer), request->hwndOwner);
     }
     return TRUE;
 }
