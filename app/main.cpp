@@ -8,7 +8,6 @@
 
 #include "app/command_line.h"
 #include "platform/win16.h"
-#include "platform/windows/window_services.h"
 #include "res/identity.h"
 
 namespace {
@@ -33,7 +32,7 @@ int main(int argc, char** argv) {
     KeepStandardStreamsTaken();
     if (argc > 1) {
         const int code = stipendo::RunCommandLine(argc, argv, stdout, stderr);
-        stipendo::platform::EndOffscreenDrawing();
+        EndOffscreenDrawing();
         return code;
     }
     return RunWinMain(argc, argv, stipendo::kProgramName, WinMain);

@@ -1,7 +1,11 @@
 // The window-system operations Stipendo is written against, under their classic names and
-// meanings. The program above platform/ sees only these declarations; the Qt implementation
-// beside this file supplies the definitions (and, for the Calculate command's tests, an
-// in-memory stand-in in tests/support). The engine calls none of them.
+// meanings. This is the platform's one public header: the program above platform/ (app/, ui/,
+// print/) includes it and no other header of the platform. The Qt implementation beside this
+// file supplies the definitions (and, for the Calculate command's tests, an in-memory stand-in
+// in tests/support). platform/testing.h, the seams through which tests drive the layer, is
+// public to tests alone; every other header under platform/ is the layer's own, included in the
+// order of its folders (README, "Layout"; scripts/check-includes holds both rules). The engine
+// calls none of these operations.
 //
 // Handles are opaque and message parameters pointer-sized, so the layer is 64-bit clean. Where a
 // classic message packed a handle into 16 bits, the packing is noted at the constant. Names stay
@@ -231,8 +235,13 @@ BOOL DestroyWindow(HWND window);
 
 // ---- Dialog controls -----------------------------------------------------------------------
 
+// Notifications: the high word of WM_COMMAND's lParam. A list box sends its own only with
+// LBS_NOTIFY.
 inline constexpr UINT BN_CLICKED = 0;
 inline constexpr UINT CBN_SELCHANGE = 1;
+inline constexpr UINT EN_CHANGE = 0x0300;  // the user changed the field's text
+inline constexpr UINT LBN_SELCHANGE = 1;
+inline constexpr UINT LBN_DBLCLK = 2;
 
 inline constexpr UINT CB_GETCOUNT = 0x0146;
 inline constexpr UINT CB_ADDSTRING = 0x0143;
@@ -703,3 +712,8 @@ using WINMAINPROC = int (*)(HINSTANCE, HINSTANCE, LPSTR, int);
 // show command for its main window. Where no display can be opened, it says so in one line on
 // standard error and answers 1 instead.
 int RunWinMain(int argc, char** argv, LPCSTR programName, WINMAINPROC winMain);
+
+// A program that runs without the window system (the command line) still draws when it prints:
+// the platform starts drawing offscreen for it. The program ends that drawing once it is done,
+// before its statics go; where none was started, nothing happens.
+void EndOffscreenDrawing();

@@ -1,6 +1,7 @@
-// Bitmaps, memory contexts and painting a window: LoadBitmap, CreateCompatibleDC, SelectObject,
-// mapping modes, BitBlt, BeginPaint and EndPaint.
+// Bitmaps, icons and memory contexts: LoadBitmap, LoadIcon, CreateCompatibleDC, SelectObject,
+// mapping modes, BitBlt.
 #include <QFile>
+#include <QIcon>
 #include <QPaintDevice>
 
 #include <algorithm>
@@ -12,7 +13,6 @@
 #include "platform/handles.h"
 #include "platform/resources/resources.h"
 #include "platform/testing.h"
-#include "platform/windows/dialog_manager.h"
 
 namespace stipendo::platform {
 namespace {
@@ -80,24 +80,6 @@ private:
     QPainter painter_;
 };
 
-// A window's client area while it handles WM_PAINT, clipped to the part to repaint.
-class PaintContext : public PainterContext {
-public:
-    PaintContext(DialogWindow* window, const QRegion& region, QPoint clientOrigin) : window_(window) {
-        painter_.begin(window);
-        painter_.translate(clientOrigin);
-        painter_.setClipRegion(region.translated(-clientOrigin));
-    }
-
-protected:
-    QPainter* painter() override { return painter_.isActive() ? &painter_ : nullptr; }
-    QPaintDevice* device() override { return window_; }
-
-private:
-    DialogWindow* window_;
-    QPainter painter_;
-};
-
 }  // namespace
 
 namespace testing {
@@ -129,6 +111,16 @@ HBITMAP LoadBitmap(HINSTANCE /*instance*/, LPCSTR name) {
     const QImage image = file.open(QIODevice::ReadOnly) ? DecodeBmpFile(file.readAll()) : QImage();
     if (image.isNull()) return nullptr;
     return AddBitmap(image.convertToFormat(QImage::Format_RGB32));
+}
+
+HICON LoadIcon(HINSTANCE /*instance*/, LPCSTR name) {
+    const auto& icons = ProgramResources().icons;
+    const auto it = icons.find(ResourceKey(name));
+    if (it == icons.end()) return nullptr;
+    QFile file(ResourceFilePath(it->second));
+    const QIcon icon = file.open(QIODevice::ReadOnly) ? DecodeIconFile(file.readAll()) : QIcon();
+    if (icon.isNull()) return nullptr;
+    return reinterpret_cast<HICON>(AddObject(IconObject{icon}));
 }
 
 HDC CreateCompatibleDC(HDC dc) {
@@ -179,22 +171,4 @@ BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, in
     if (painter == nullptr) return FALSE;
     painter->drawImage(target.topLeft(), *image, sourceRect);
     return TRUE;
-}
-
-HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
-    DialogWindow* dialog = FindDialog(window);
-    if (dialog == nullptr || paint == nullptr || !dialog->isPainting()) return nullptr;
-    const QRegion region = dialog->paintRegion();
-    const QPoint origin = dialog->clientOrigin();
-    const HDC dc = AddDeviceContext(std::make_unique<PaintContext>(dialog, region, origin));
-    const QRect bounds = region.boundingRect().translated(-origin);
-    *paint = PAINTSTRUCT{};
-    paint->hdc = dc;
-    paint->fErase = FALSE;  // the background is erased already
-    paint->rcPaint = {bounds.left(), bounds.top(), bounds.left() + bounds.width(), bounds.top() + bounds.height()};
-    return dc;
-}
-
-BOOL EndPaint(HWND /*window*/, const PAINTSTRUCT* paint) {
-    return paint && DeleteDC(paint->hdc) ? TRUE : FALSE;
 }

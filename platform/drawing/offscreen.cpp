@@ -12,7 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/windows/window_services.h"
+#include "platform/drawing/offscreen.h"
+#include "platform/win16.h"
 
 namespace stipendo::platform {
 namespace {
@@ -67,9 +68,9 @@ void EnsureOffscreenDrawing() {
     StartDrawing(argc, argv);  // until EndOffscreenDrawing
 }
 
+}  // namespace stipendo::platform
+
 void EndOffscreenDrawing() {
     // Before the program's statics go: the font database and its caches are given back with it.
-    Drawing().reset();
+    stipendo::platform::Drawing().reset();
 }
-
-}  // namespace stipendo::platform

@@ -13,11 +13,11 @@
 #include <memory>
 
 #include "platform/drawing/device_context.h"
+#include "platform/drawing/offscreen.h"
 #include "platform/handles.h"
 #include "platform/printing/print_service.h"
 #include "platform/printing/printer_context.h"
 #include "platform/testing.h"
-#include "platform/windows/window_services.h"
 #include "platform/windows/window_frame.h"
 
 namespace stipendo::platform::testing {
@@ -54,6 +54,15 @@ void OfferOnlyWhatIsHonoured(QPrintDialog& dialog) {
     if (auto* all = dialog.findChild<QRadioButton*>(QStringLiteral("printAll"))) all->setChecked(true);
 }
 
+// A printer context under a handle of its own, which it is told.
+HDC AddPrinterContext(PrintDestination destination, HWND owner) {
+    auto context = std::make_unique<PrinterContext>(std::move(destination), owner);
+    PrinterContext* raw = context.get();
+    const HDC dc = AddDeviceContext(std::move(context));
+    raw->setHandle(dc);
+    return dc;
+}
+
 }  // namespace
 }  // namespace stipendo::platform
 
@@ -75,11 +84,7 @@ HDC CreateDC(LPCSTR /*driver*/, LPCSTR device, LPCSTR output, const void* /*init
         const QPageSize paper(QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
                                                                                                : QPageSize::A4);
         destination.layout = QPageLayout(paper, QPageLayout::Portrait, QMarginsF(10, 10, 10, 10), QPageLayout::Point);
-        auto context = std::make_unique<PrinterContext>(std::move(destination), nullptr);
-        PrinterContext* raw = context.get();
-        const HDC dc = AddDeviceContext(std::move(context));
-        raw->setHandle(dc);
-        return dc;
+        return AddPrinterContext(std::move(destination), nullptr);
     }
     PrintServiceAnswers();
     QPrinter printer(QPrinter::HighResolution);
@@ -89,11 +94,7 @@ HDC CreateDC(LPCSTR /*driver*/, LPCSTR device, LPCSTR output, const void* /*init
     }
     PrintDestination destination = DestinationOf(printer);
     destination.printer = queue;  // a queue printing does not know yet still gets the job
-    auto context = std::make_unique<PrinterContext>(std::move(destination), nullptr);
-    PrinterContext* raw = context.get();
-    const HDC dc = AddDeviceContext(std::move(context));
-    raw->setHandle(dc);
-    return dc;
+    return AddPrinterContext(std::move(destination), nullptr);
 }
 
 BOOL PrintDlg(PRINTDLG* request) {
@@ -134,10 +135,7 @@ BOOL PrintDlg(PRINTDLG* request) {
         // The program makes the copies itself; the printer is asked for one of each page.
         printer.setCopyCount(1);
         printer.setCollateCopies(false);
-        auto context = std::make_unique<PrinterContext>(DestinationOf(printer), request->hwndOwner);
-        PrinterContext* raw = context.get();
-        request->hDC = AddDeviceContext(std::move(context));
-        raw->setHandle(request->hDC);
+        request->hDC = AddPrinterContext(DestinationOf(printer), request->hwndOwner);
     }
     return TRUE;
 }

@@ -1,18 +1,12 @@
-// Resources: the script, string table, icons and cursors.
+// Resources: the script and the string table.
 #include "platform/resources/resources.h"
 
-#include <QApplication>
-#include <QCursor>
 #include <QFile>
-#include <QIcon>
-#include <QPixmap>
 
 #include <cstdio>
 #include <cstring>
 #include <optional>
 
-#include "platform/drawing/dib.h"
-#include "platform/drawing/gdi_objects.h"
 #include "platform/handles.h"
 
 namespace stipendo::platform {
@@ -53,18 +47,6 @@ ResourceScript ReadScript() {
     }
 }
 
-// The cursors LoadCursor hands out, and the one SetCursor made current.
-struct CursorState {
-    HCURSOR arrow = MakeHandle<HCURSOR>(NextSerial());
-    HCURSOR wait = MakeHandle<HCURSOR>(NextSerial());
-    HCURSOR current = arrow;
-};
-
-CursorState& Cursors() {
-    static CursorState cursors;
-    return cursors;
-}
-
 }  // namespace
 
 std::string ResourceKey(LPCSTR name) {
@@ -99,31 +81,4 @@ int LoadString(HINSTANCE /*instance*/, UINT id, LPSTR buffer, int size) {
     const std::optional<std::string> text = ProgramResources().findString(id);
     if (!text) return 0;
     return static_cast<int>(CopyText(*text, buffer, static_cast<std::size_t>(size)));
-}
-
-HICON LoadIcon(HINSTANCE /*instance*/, LPCSTR name) {
-    const auto& icons = ProgramResources().icons;
-    const auto it = icons.find(ResourceKey(name));
-    if (it == icons.end()) return nullptr;
-    QFile file(ResourceFilePath(it->second));
-    const QIcon icon = file.open(QIODevice::ReadOnly) ? DecodeIconFile(file.readAll()) : QIcon();
-    if (icon.isNull()) return nullptr;
-    return reinterpret_cast<HICON>(AddObject(IconObject{icon}));
-}
-
-HCURSOR LoadCursor(HINSTANCE /*instance*/, LPCSTR name) {
-    if (name == IDC_ARROW) return Cursors().arrow;
-    if (name == IDC_WAIT) return Cursors().wait;
-    return nullptr;
-}
-
-HCURSOR SetCursor(HCURSOR cursor) {
-    CursorState& cursors = Cursors();
-    const HCURSOR previous = cursors.current;
-    if (cursor == previous) return previous;
-    // The wait cursor is shown over the whole program until another cursor is made current.
-    if (previous == cursors.wait) QApplication::restoreOverrideCursor();
-    if (cursor == cursors.wait) QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    cursors.current = cursor;
-    return previous;
 }

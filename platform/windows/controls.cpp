@@ -23,6 +23,11 @@
 namespace stipendo::platform {
 namespace {
 
+// A button's kind is the low four bits of its style (BS_PUSHBUTTON, BS_DEFPUSHBUTTON), and so is
+// a static's (SS_LEFT to SS_BLACKFRAME); the bits above are flags such as SS_NOPREFIX.
+constexpr DWORD BS_TYPEMASK = 0x0F;
+constexpr DWORD kStaticKindMask = 0x0F;
+
 const char* const kFontProperty = "stipendoFont";
 const char* const kTemplateRectProperty = "stipendoTemplateRect";
 const char* const kPhraseProperty = "stipendoPhraseContinuedBy";
@@ -247,7 +252,7 @@ int TextHeight(const QLabel* label) {
 }
 
 Qt::Alignment StaticAlignment(DWORD style) {
-    switch (style & 0x0F) {
+    switch (style & kStaticKindMask) {
         case SS_CENTER: return Qt::AlignHCenter | Qt::AlignTop;
         case SS_RIGHT: return Qt::AlignRight | Qt::AlignTop;
         default: return Qt::AlignLeft | Qt::AlignTop;
@@ -362,7 +367,7 @@ QWidget* CreateControlWidget(DialogWindow* dialog, const ControlTemplate& contro
     const QString text = QString::fromStdString(control.text);
     QWidget* widget = nullptr;
     if (control.className == "STATIC") {
-        if ((style & 0x0F) == SS_BLACKFRAME) {
+        if ((style & kStaticKindMask) == SS_BLACKFRAME) {
             auto* frame = new QFrame(dialog);
             frame->setFrameStyle(QFrame::Box | QFrame::Plain);
             frame->setLineWidth(1);
@@ -381,13 +386,13 @@ QWidget* CreateControlWidget(DialogWindow* dialog, const ControlTemplate& contro
     } else if (control.className == "EDIT") {
         auto* edit = new EditControl(style, dialog);
         edit->setText(text);
-        QObject::connect(edit, &QLineEdit::textEdited, dialog, [dialog, id] { dialog->notify(id, 0x0300); });
+        QObject::connect(edit, &QLineEdit::textEdited, dialog, [dialog, id] { dialog->notify(id, EN_CHANGE); });
         widget = edit;
     } else if (control.className == "BUTTON") {
         auto* button = new QPushButton(text, dialog);
         SetButtonName(button);
         button->setAutoDefault(true);
-        button->setDefault((style & 0x0F) == BS_DEFPUSHBUTTON);
+        button->setDefault((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
         QObject::connect(button, &QPushButton::clicked, dialog, [dialog, id] { dialog->notify(id, BN_CLICKED); });
         widget = button;
     } else if (control.className == "COMBOBOX") {
@@ -402,10 +407,10 @@ QWidget* CreateControlWidget(DialogWindow* dialog, const ControlTemplate& contro
         list->setAccessibleName(text);  // a list box shows no text: it is the list's name
         if (style & LBS_NOTIFY) {
             QObject::connect(list, &QListWidget::itemSelectionChanged, dialog, [dialog, list, id] {
-                if (!list->changingProgrammatically) dialog->notify(id, 1);  // LBN_SELCHANGE
+                if (!list->changingProgrammatically) dialog->notify(id, LBN_SELCHANGE);
             });
             QObject::connect(list, &QListWidget::itemDoubleClicked, dialog,
-                             [dialog, id] { dialog->notify(id, 2); });  // LBN_DBLCLK
+                             [dialog, id] { dialog->notify(id, LBN_DBLCLK); });
         }
         widget = list;
     } else {

@@ -1,18 +1,14 @@
-// The version test, the program instance's bindings and the three-dimensional look: a classic
-// light-gray style with raised buttons and sunken fields.
+// The three-dimensional look: a classic light-gray style with raised buttons and sunken fields.
 #include <QApplication>
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
 
-#include "platform/drawing/gdi_objects.h"
-#include "platform/testing.h"
+#include "platform/win16.h"
 
 namespace stipendo::platform {
 namespace {
 
-constexpr DWORD kVersion310 = 0x0A03;  // major 3 in the low byte, minor 10 in the high byte
-DWORD reportedVersion = 0;
 bool ctl3dRegistered = false;
 
 QPalette ClassicPalette() {
@@ -42,15 +38,9 @@ QPalette ClassicPalette() {
 
 }  // namespace
 
-namespace testing {
-void SetReportedVersion(DWORD version) { reportedVersion = version; }
-}  // namespace testing
-
 }  // namespace stipendo::platform
 
 using namespace stipendo::platform;
-
-DWORD GetVersion() { return reportedVersion != 0 ? reportedVersion : kVersion310; }
 
 BOOL Ctl3dRegister(HINSTANCE /*instance*/) {
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows"))) QApplication::setStyle(style);

@@ -33,11 +33,18 @@ int CaptionHeight(const QWidget* window) {
     return std::max(18, QFontMetrics(CaptionFont(window)).height() + 4);
 }
 
-// The raised 3D edge of a box: light above and left, dark below and right.
-void DrawRaisedBox(QPainter& painter, const QRect& box, const QPalette& palette, bool sunken) {
+enum class BoxEdge {
+    Raised,        // a button: a dark line inside the shadow, below and right
+    Sunken,        // a pressed button: light and shadow swapped, no dark line
+    WindowBorder,  // a window's border: a dark line inside the edge all round
+};
+
+// A box in the button face with its 3D edge: light above and left, shadow below and right.
+void DrawBox(QPainter& painter, const QRect& box, const QPalette& palette, BoxEdge edge) {
     const QColor light = palette.color(QPalette::Light);
     const QColor shadow = palette.color(QPalette::Shadow);
     const QColor dark = palette.color(QPalette::Dark);
+    const bool sunken = edge == BoxEdge::Sunken;
     painter.fillRect(box, palette.color(QPalette::Button));
     painter.setPen(sunken ? shadow : light);
     painter.drawLine(box.topLeft(), box.topRight());
@@ -45,10 +52,13 @@ void DrawRaisedBox(QPainter& painter, const QRect& box, const QPalette& palette,
     painter.setPen(sunken ? light : shadow);
     painter.drawLine(box.bottomLeft(), box.bottomRight());
     painter.drawLine(box.topRight(), box.bottomRight());
-    if (!sunken) {
+    if (edge == BoxEdge::Raised) {
         painter.setPen(dark);
         painter.drawLine(box.bottomLeft() + QPoint(1, -1), box.bottomRight() + QPoint(-1, -1));
         painter.drawLine(box.topRight() + QPoint(-1, 1), box.bottomRight() + QPoint(-1, -1));
+    } else if (edge == BoxEdge::WindowBorder) {
+        painter.setPen(dark);
+        painter.drawRect(box.adjusted(1, 1, -2, -2));
     }
 }
 
@@ -68,7 +78,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         const bool sunken = isDown();
-        DrawRaisedBox(painter, rect().adjusted(0, 0, -1, -1), palette(), sunken);
+        DrawBox(painter, rect().adjusted(0, 0, -1, -1), palette(), sunken ? BoxEdge::Sunken : BoxEdge::Raised);
         painter.setPen(QPen(palette().color(QPalette::ButtonText), 2));
         const QRect glyph = rect().adjusted(4, 3, -5, -4).translated(sunken ? 1 : 0, sunken ? 1 : 0);
         if (kind_ == Kind::Minimize) {
@@ -208,17 +218,7 @@ protected:
         // Each edge paints its slice of the window-wide raised border.
         QPainter painter(this);
         painter.translate(-pos());
-        const QRect outer = window_->rect();
-        const QPalette& palette = window_->palette();
-        painter.fillRect(outer, palette.color(QPalette::Button));
-        painter.setPen(palette.color(QPalette::Light));
-        painter.drawLine(outer.topLeft(), outer.topRight());
-        painter.drawLine(outer.topLeft(), outer.bottomLeft());
-        painter.setPen(palette.color(QPalette::Shadow));
-        painter.drawLine(outer.bottomLeft(), outer.bottomRight());
-        painter.drawLine(outer.topRight(), outer.bottomRight());
-        painter.setPen(palette.color(QPalette::Dark));
-        painter.drawRect(outer.adjusted(1, 1, -2, -2));
+        DrawBox(painter, window_->rect(), window_->palette(), BoxEdge::WindowBorder);
     }
 
     void mouseMoveEvent(QMouseEvent* event) override {

@@ -13,10 +13,4 @@ HICON ClassIcon(const std::string& className);
 // Stops every timer of a window (when it is destroyed).
 void KillTimersOf(HWND window);
 
-// Makes sure pages can be drawn: a program with no window system running (the command line)
-// gets offscreen drawing.
-void EnsureOffscreenDrawing();
-// Ends that drawing, if it was started; the program calls it once it is done.
-void EndOffscreenDrawing();
-
 }  // namespace stipendo::platform
