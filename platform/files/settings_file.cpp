@@ -70,7 +70,7 @@ BOOL WriteSettingsFile(LPCSTR name, LPCSTR data, DWORD size, LPSTR failure, int 
     QString reason;
     if (!QDir().mkpath(folder)) {
         reason = QStringLiteral("The folder %1 cannot be made.").arg(QDir::toNativeSeparators(folder));
-    } else if (WriteWhole(path, QByteArray(data ? data : "", static_cast<qsizetype>(size)), &reason)) {
+    } else if (WriteWhole(QFile::encodeName(path), QByteArray(data ? data : "", static_cast<qsizetype>(size)), &reason)) {
         return TRUE;
     }
     Tell(SaveFailureMessage(path, reason), failure, failureSize);
