@@ -40,7 +40,11 @@ protected:
     int RunProgram(const std::function<void(HWND)>& body) {
         static bool classMade = false;
         const auto instance = reinterpret_cast<HINSTANCE>(static_cast<std::uintptr_t>(1));
-        QTimer::singleShot(0, [&] {
+        // A timer of this call's own: when WinMain returns before its loop ever ran (a start
+        // that fails), it goes with the call instead of firing in a later one.
+        QTimer start;
+        start.setSingleShot(true);
+        QObject::connect(&start, &QTimer::timeout, [&] {
             const HWND main = FindWindow("Stipendo", nullptr);
             mainWindow = main;
             if (main == nullptr) return;
@@ -53,6 +57,7 @@ protected:
             body(main);
             if (IsWindow(main)) SendMessage(main, WM_CLOSE, 0, 0);
         });
+        start.start(0);
         char commandLine[] = "";
         // The class is made known by the first run; later runs use it, as a later copy would.
         const int result = WinMain(instance, classMade ? instance : nullptr, commandLine, SW_SHOWNORMAL);
