@@ -159,10 +159,10 @@ struct Symbols {
 // defined before (which join, as C++ joins adjacent literals and macros). Anything else after
 // an `=` is refused, naming the header and the line, so that no value is ever read as less
 // than it says. The rest of the header (pragmas, namespaces, types) is passed over.
-void ReadHeaderSymbols(std::string_view header, const std::string& file, Symbols& symbols) {
+void ReadHeaderSymbols(std::string_view header, const std::string& where, Symbols& symbols) {
     Lexer lexer(header);
-    const auto refuse = [&file](int line, const std::string& what) {
-        throw ResourceScriptError(file + " line " + std::to_string(line) + ": " + what);
+    const auto refuse = [&where](int line, const std::string& what) {
+        throw ResourceScriptError(where + " line " + std::to_string(line) + ": " + what);
     };
     // A value, up to the token after it: a number, or joined texts; nullopt for anything else.
     const auto readValue = [&](Token& token, const std::string& name, Symbols& into) -> bool {
@@ -322,7 +322,10 @@ private:
             const std::string file = expectString();
             const std::optional<std::string> header = reader_ ? reader_(file) : std::nullopt;
             if (!header) throw ResourceScriptError("line " + std::to_string(line) + ": cannot include " + file);
-            ReadHeaderSymbols(*header, file, symbols_);
+            // Refusals name the #include's line, then the header and its own line.
+            std::string shown = file;
+            for (char& c : shown) c = static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
+            ReadHeaderSymbols(*header, "line " + std::to_string(line) + ": " + shown, symbols_);
         } else if (isWord("DEFINE")) {
             advance();
             if (current_.kind != TokenKind::Word) fail("expected a name after #define");

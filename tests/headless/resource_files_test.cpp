@@ -76,7 +76,7 @@ TEST(ResourceScriptTest, ADamagedScriptIsRefusedWithItsLine) {
         {"#include \"ids.h\"\nX DIALOG 1, 2, 3, 4\nBEGIN\n  CONTROL \"\", IDC_NONE, \"EDIT\", 0, 1, 2, 3, 4\nEND\n",
          "line 4: unknown name IDC_NONE"},
         {"#include \"missing.h\"\n", "line 1: cannot include missing.h"},
-        {"#include \"computed.h\"\n", "computed.h line 2: kRow is not a plain literal"},
+        {"#include \"computed.h\"\n", "line 1: computed.h line 2: kRow is not a plain literal"},
         {"#include \"array.h\"\n", "array.h line 1: kColumns is not a plain literal"},
         {"#include \"macro.h\"\n", "macro.h line 1: WIDTH is not defined as a plain literal"},
         {"#include \"unknown.h\"\n", "unknown.h line 1: kText is not a plain literal"},
