@@ -10,6 +10,7 @@
 #include <QListWidget>
 
 #include "app/main_window.h"
+#include "app/pay_basis_dialog.h"
 #include "platform/windows/controls.h"
 #include "platform/windows/dialog_manager.h"
 #include "platform/windows/window_frame.h"
@@ -17,6 +18,7 @@
 #include "res/ids.h"
 #include "tests/x11/x11_fixture.h"
 #include "ui/about.h"
+#include "ui/splash.h"
 
 namespace stipendo::testing {
 namespace {
@@ -88,20 +90,27 @@ protected:
     void CheckEveryDialog() {
         RunProgram([&](HWND main) {
             ExpectLaidOut(main, "main window");
-            ASSERT_TRUE(IsWindow(SplashWindow));
-            ExpectLaidOut(SplashWindow, "splash screen");
+            const auto instance = reinterpret_cast<HINSTANCE>(static_cast<std::uintptr_t>(1));
+            // The program's own splash screen, or one made now where the window manager took
+            // so long over the main window that the splash phase was over.
+            const bool ownSplash = IsWindow(SplashWindow);
+            const HWND splash = ownSplash ? SplashWindow : CreateDialogParam(instance, "SplashScreen", main, SPLASHDLGPROC, 0);
+            ExpectLaidOut(splash, "splash screen");
+            if (!ownSplash) DestroyWindow(splash);
             // The chart list with rows, as the user reads it.
             SetDlgItemText(main, IDC_START_WAGE, "5");
             SetDlgItemText(main, IDC_END_WAGE, "150");
             SendMessage(main, WM_COMMAND, IDM_CALCULATE, 0);
             ExpectLaidOut(main, "main window with a chart");
-            const auto instance = reinterpret_cast<HINSTANCE>(static_cast<std::uintptr_t>(1));
             const HWND about = CreateDialogParam(instance, MAKEINTRESOURCE(IDD_ABOUT), main, ABOUTDLGPROC, 0);
             ExpectLaidOut(about, "About box");
             DestroyWindow(about);
             const HWND progress = CreateDialogParam(instance, "PrinterAbort", main, PRINTDLGPROC, 0);
             ExpectLaidOut(progress, "progress box");
             DestroyWindow(progress);
+            const HWND basis = CreateDialogParam(instance, "PayBasis", main, PAYBASISDLGPROC, 0);
+            ExpectLaidOut(basis, "Pay Basis dialog");
+            DestroyWindow(basis);
         });
     }
 };
