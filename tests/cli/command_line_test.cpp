@@ -19,15 +19,15 @@
 
 #include "tests/support/no_unnamed_files.h"
 #include "tests/support/private_cups.h"
-#include "tests/support/special_files.h"
+#include "tests/support/save_targets.h"
 #include "tests/support/test_locales.h"
 
 namespace {
 
-using stipendo::testing::DescribeSpecial;
+using stipendo::testing::DescribeTarget;
 using stipendo::testing::kTestLocales;
-using stipendo::testing::SpecialTarget;
-using stipendo::testing::SpecialTargets;
+using stipendo::testing::SaveTarget;
+using stipendo::testing::SaveTargets;
 using stipendo::testing::TestLocaleAvailable;
 using stipendo::testing::UnderLocale;
 
@@ -278,24 +278,24 @@ QList<QByteArray> NamesIn(const QString& folder) {
 
 TEST(CommandLineTest, APdfOntoAPipeADeviceOrALoopIsRefusedAndAFileKeepsItsOwnerAndMode) {
     int tried = 0;
-    for (const SpecialTarget& target : SpecialTargets()) {
+    for (const SaveTarget& target : SaveTargets()) {
         SCOPED_TRACE(target.name);
         QTemporaryDir folder;
         const QString name = QString::fromLatin1(target.name) + ".pdf";
         const QString path = folder.filePath(name);
-        if (!stipendo::testing::MakeSpecial(target.kind, path)) continue;  // not for this user
+        if (!stipendo::testing::MakeTarget(target.kind, path)) continue;  // not for this user
         ++tried;
-        const QString before = DescribeSpecial(path);
+        const QString before = DescribeTarget(path);
         const Outcome run = Stipendo({"print", "5", "--pdf", path});
         if (*target.reason) {
             EXPECT_EQ(run.exitCode, 1);
             EXPECT_EQ(run.err, "Could not save \"" + path + "\".\n\n" + target.reason + "\n");
-            EXPECT_EQ(DescribeSpecial(path), before);
+            EXPECT_EQ(DescribeTarget(path), before);
         } else {
             EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
             // A new PDF, with the old file's owner and mode.
-            EXPECT_EQ(DescribeSpecial(path).section(" holding ", 0, 0), before.section(" holding ", 0, 0));
-            EXPECT_TRUE(DescribeSpecial(path).endsWith(" holding %PDF-1.4")) << DescribeSpecial(path).toStdString();
+            EXPECT_EQ(DescribeTarget(path).section(" holding ", 0, 0), before.section(" holding ", 0, 0));
+            EXPECT_TRUE(DescribeTarget(path).endsWith(" holding %PDF-1.4")) << DescribeTarget(path).toStdString();
         }
         EXPECT_EQ(NamesIn(folder.path()), QList<QByteArray>{QFile::encodeName(name)}) << "something else was left";
     }

@@ -28,12 +28,12 @@
 #include "res/ids.h"
 #include "tests/gui/print_dialog_driver.h"
 #include "tests/gui/program_fixture.h"
-#include "tests/support/special_files.h"
+#include "tests/support/save_targets.h"
 
 namespace stipendo::testing {
 namespace {
 
-using stipendo::testing::SpecialTarget;
+using stipendo::testing::SaveTarget;
 
 class ChartOutputsTest : public ProgramTest {
 protected:
@@ -153,25 +153,25 @@ TEST_F(ChartOutputsTest, SavingOntoAPipeADeviceOrALoopIsRefusedAndAFileKeepsItsO
     QStringList made;
     RunProgram([&](HWND main) {
         Calculate(main, "5", "7", "1");
-        for (const SpecialTarget& target : SpecialTargets()) {
+        for (const SaveTarget& target : SaveTargets()) {
             for (const char* extension : {".csv", ".pdf"}) {
                 const QString name = QString::fromLatin1(target.name) + QString::fromLatin1(extension);
                 const QString path = folder.filePath(name);
                 SCOPED_TRACE(name.toStdString());
-                if (!MakeSpecial(target.kind, path)) continue;  // not for this user
+                if (!MakeTarget(target.kind, path)) continue;  // not for this user
                 made << name;
-                const QString before = DescribeSpecial(path);
+                const QString before = DescribeTarget(path);
                 messageBoxes.clear();
                 AnswerSaveDialog(path);
                 SendMessage(main, WM_COMMAND, IDM_SAVE, 0);
                 if (*target.reason) {
                     ASSERT_EQ(messageBoxes.size(), 1u);
                     EXPECT_EQ(messageBoxes[0].text, "Could not save \"" + path.toStdString() + "\".\n\n" + target.reason);
-                    EXPECT_EQ(DescribeSpecial(path), before);
+                    EXPECT_EQ(DescribeTarget(path), before);
                 } else {
                     EXPECT_TRUE(messageBoxes.empty());
                     // The chart, with the old file's owner and mode.
-                    const QString after = DescribeSpecial(path);
+                    const QString after = DescribeTarget(path);
                     EXPECT_EQ(after.section(" holding ", 0, 0), before.section(" holding ", 0, 0));
                     EXPECT_TRUE(after.endsWith(extension == QLatin1String(".csv") ? " holding Hourly,Weekly,Mo" : " holding %PDF-1.4"))
                         << after.toStdString();

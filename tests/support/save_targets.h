@@ -16,10 +16,10 @@
 
 namespace stipendo::testing {
 
-enum class SpecialKind { Pipe, Device, Loop, ReadOnly, Others };
+enum class TargetKind { Pipe, Device, Loop, ReadOnly, Others };
 
-struct SpecialTarget {
-    SpecialKind kind;
+struct SaveTarget {
+    TargetKind kind;
     const char* name;
     // What saving onto it does: refused (with this in the reason, the thing untouched), or, with
     // an empty reason, the file replaced and its owner and mode kept.
@@ -34,35 +34,35 @@ inline bool RunningAsRoot() { return geteuid() == 0; }
 
 // The targets, with what saving onto each does for the user running the tests: as root, a
 // read-only file is replaced too (and keeps its mode); as anyone else it is refused.
-inline std::vector<SpecialTarget> SpecialTargets() {
+inline std::vector<SaveTarget> SaveTargets() {
     return {
-        {SpecialKind::Pipe, "pipe", "It is a named pipe (FIFO), not a file. Only a file can be replaced."},
-        {SpecialKind::Device, "device", "It is a device, not a file. Only a file can be replaced."},
-        {SpecialKind::Loop, "loop", "It is a symbolic link that leads round in a loop, never to a file."},
-        {SpecialKind::ReadOnly, "read-only", RunningAsRoot() ? "" : "Permission denied"},
-        {SpecialKind::Others, "others", ""},
+        {TargetKind::Pipe, "pipe", "It is a named pipe (FIFO), not a file. Only a file can be replaced."},
+        {TargetKind::Device, "device", "It is a device, not a file. Only a file can be replaced."},
+        {TargetKind::Loop, "loop", "It is a symbolic link that leads round in a loop, never to a file."},
+        {TargetKind::ReadOnly, "read-only", RunningAsRoot() ? "" : "Permission denied"},
+        {TargetKind::Others, "others", ""},
     };
 }
 
 // Makes the target at `path`; false where this system or user cannot (a device node or another
 // user's file needs root), with nothing made.
-inline bool MakeSpecial(SpecialKind kind, const QString& path) {
+inline bool MakeTarget(TargetKind kind, const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     switch (kind) {
-        case SpecialKind::Pipe:
+        case TargetKind::Pipe:
             return mkfifo(name.constData(), 0644) == 0;
-        case SpecialKind::Device:
+        case TargetKind::Device:
             return mknod(name.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;  // as /dev/null
-        case SpecialKind::Loop:
+        case TargetKind::Loop:
             return symlink(QFile::encodeName(QString(path).section(QLatin1Char('/'), -1)).constData(), name.constData()) == 0;
-        case SpecialKind::ReadOnly:
-        case SpecialKind::Others: {
-            if (kind == SpecialKind::Others && !RunningAsRoot()) return false;
+        case TargetKind::ReadOnly:
+        case TargetKind::Others: {
+            if (kind == TargetKind::Others && !RunningAsRoot()) return false;
             QFile file(path);
             if (!file.open(QIODevice::WriteOnly) || file.write("the old contents") != 16) return false;
             file.close();
-            if (kind == SpecialKind::Others && chown(name.constData(), kOtherUser, kOtherGroup) != 0) return false;
-            return chmod(name.constData(), kind == SpecialKind::Others ? 0604 : 0444) == 0;
+            if (kind == TargetKind::Others && chown(name.constData(), kOtherUser, kOtherGroup) != 0) return false;
+            return chmod(name.constData(), kind == TargetKind::Others ? 0604 : 0444) == 0;
         }
     }
     return false;
@@ -70,7 +70,7 @@ inline bool MakeSpecial(SpecialKind kind, const QString& path) {
 
 // What is at `path`, as far as saving could change it: its type, device number, mode, owner,
 // where a link leads and what a file holds.
-inline QString DescribeSpecial(const QString& path) {
+inline QString DescribeTarget(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     struct stat info {};
     if (lstat(name.constData(), &info) != 0) return QStringLiteral("nothing");
