@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <charconv>
 #include <csignal>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -84,14 +84,19 @@ std::string Shown(std::string_view text) {
     while (i < text.size() && characters < kShownCharacters) {
         const auto byte = static_cast<unsigned char>(text[i]);
         // The length and code point of a well-formed UTF-8 sequence, or 0 for a stray byte.
-        std::size_t length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 0;
+        std::size_t length = byte < 0x80           ? 1
+                             : (byte >> 5) == 0x6  ? 2
+                             : (byte >> 4) == 0xE  ? 3
+                             : (byte >> 3) == 0x1E ? 4
+                                                   : 0;
         char32_t point = length == 1 ? byte : length == 2 ? byte & 0x1Fu : length == 3 ? byte & 0x0Fu : byte & 0x07u;
         for (std::size_t k = 1; k < length; ++k) {
             const unsigned next = i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0u;
             if ((next & 0xC0u) != 0x80u) length = 0;
             point = (point << 6) | (next & 0x3Fu);
         }
-        const bool overlong = (length == 2 && point < 0x80) || (length == 3 && point < 0x800) || (length == 4 && point < 0x10000);
+        const bool overlong =
+            (length == 2 && point < 0x80) || (length == 3 && point < 0x800) || (length == 4 && point < 0x10000);
         if (length == 0 || overlong || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) {
             std::snprintf(escape, sizeof escape, "\\x%02X", byte);
             shown += escape;
@@ -154,7 +159,8 @@ std::string ReadRequest(int argc, const char* const* argv, Request& request) {
             continue;
         }
         if (optionsEnded) {
-            if (request.figures.size() >= 2) return "one start and one end wage at most: " + Shown(argument) + " is one too many";
+            if (request.figures.size() >= 2)
+                return "one start and one end wage at most: " + Shown(argument) + " is one too many";
             request.figures.push_back(argument);
             continue;
         }
@@ -177,7 +183,8 @@ std::string ReadRequest(int argc, const char* const* argv, Request& request) {
             if (!takeValue()) return "--type needs a type";
             request.typePosition = 0;
             for (int position = 1; position <= kWageTypeCount; ++position) {
-                if (lstrcmpi(std::string(WageTypeName(position)).c_str(), value.c_str()) == 0) request.typePosition = position;
+                if (lstrcmpi(std::string(WageTypeName(position)).c_str(), value.c_str()) == 0)
+                    request.typePosition = position;
             }
             if (request.typePosition == 0) {
                 return "unknown wage type " + Shown(value) + " (hourly, weekly, monthly or yearly)";
@@ -226,7 +233,8 @@ std::string ReadRequest(int argc, const char* const* argv, Request& request) {
         } else if (argument == "--copies" && print) {
             if (!takeValue()) return "--copies needs a number";
             const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), request.copies);
-            if (error != std::errc() || end != value.data() + value.size() || request.copies < 1 || request.copies > 0xFFFF) {
+            if (error != std::errc() || end != value.data() + value.size() || request.copies < 1 ||
+                request.copies > 0xFFFF) {
                 return "--copies takes a number from 1 to 65535, not " + Shown(value);
             }
         } else if (argument == "--collate" && print && !hasValue) {
@@ -319,13 +327,14 @@ public:
     StopSignalsCaught& operator=(const StopSignalsCaught&) = delete;
 
 private:
-    struct sigaction previous_[std::size(kStopSignals)] {};
+    struct sigaction previous_[std::size(kStopSignals)]{};
 };
 
 int PrintRequested(const Request& request, const Chart& chart, std::FILE* err) {
     const PrintedChart printed = PrintedChartOf(chart, request.typeName);
     const StopSignalsCaught stopSignals;
-    const HDC printer = CreateDC(nullptr, request.printer.c_str(), request.pdf.empty() ? nullptr : request.pdf.c_str(), nullptr);
+    const HDC printer =
+        CreateDC(nullptr, request.printer.c_str(), request.pdf.empty() ? nullptr : request.pdf.c_str(), nullptr);
     if (printer == nullptr) {
         std::fprintf(err, "stipendo: no printer could be set up\n");
         return kExitFailed;
@@ -342,7 +351,8 @@ int PrintRequested(const Request& request, const Chart& chart, std::FILE* err) {
     observer.cancelled = [] { return interrupted != 0; };
     const ABORTPROC abortProcedure = KeepPrinting;
     Escape(printer, SETABORTPROC, 0, reinterpret_cast<LPCSTR>(&abortProcedure), nullptr);
-    const int delivered = PrintChartDocument(printer, printed, static_cast<WORD>(request.copies), request.collate, observer);
+    const int delivered =
+        PrintChartDocument(printer, printed, static_cast<WORD>(request.copies), request.collate, observer);
     DeleteDC(printer);
     if (showProgress) std::fprintf(err, "\n");
     // A signal that came after the document was delivered stopped nothing.
@@ -376,7 +386,8 @@ int RunCommandLine(int argc, const char* const* argv, std::FILE* out, std::FILE*
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "--help" || command == "-h") return WriteAll(out, kUsage) ? kExitDone : OutputFailed(err);
     if (command == "--version") {
-        const std::string version = std::string(kProgramName) + " " + kProgramVersion + "\nbuilt " STIPENDO_BUILD_DATE "\n";
+        const std::string version =
+            std::string(kProgramName) + " " + kProgramVersion + "\nbuilt " STIPENDO_BUILD_DATE "\n";
         return WriteAll(out, version) ? kExitDone : OutputFailed(err);
     }
     if (const std::string problem = CommandLineProblem(argc, argv); !problem.empty()) {

@@ -30,8 +30,8 @@ DLGPROC SplashProcedure = nullptr;
 // default, where the user sees it over the chart: "Stipendo - 37.5 hours a week, 52 weeks a year".
 void ShowPayBasisInCaption(HWND window) {
     const PayBasis& basis = PayBasisInForce();
-    const std::string caption = basis.isDefault() ? std::string(kProgramName)
-                                                  : std::string(kProgramName) + " - " + PayBasisLine(basis);
+    const std::string caption =
+        basis.isDefault() ? std::string(kProgramName) : std::string(kProgramName) + " - " + PayBasisLine(basis);
     SetWindowText(window, caption.c_str());
 }
 
@@ -123,9 +123,7 @@ void CloseMainWindow(HWND window) {
 
 LRESULT MAINDLGPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_INITDIALOG:
-            InitializeMainWindow(window);
-            return TRUE;
+        case WM_INITDIALOG: InitializeMainWindow(window); return TRUE;
 
         case WM_COMMAND:
             switch (static_cast<int>(wParam)) {
@@ -169,23 +167,15 @@ LRESULT MAINDLGPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             return TRUE;
         }
 
-        case WM_TIMER:
-            EndSplashPhase(window);
-            return TRUE;
+        case WM_TIMER: EndSplashPhase(window); return TRUE;
 
-        case WM_CLOSE:
-            CloseMainWindow(window);
-            return TRUE;
+        case WM_CLOSE: CloseMainWindow(window); return TRUE;
 
-        case WM_CTLCOLOR:
-            return reinterpret_cast<LRESULT>(Ctl3dCtlColorEx(message, wParam, lParam));
+        case WM_CTLCOLOR: return reinterpret_cast<LRESULT>(Ctl3dCtlColorEx(message, wParam, lParam));
 
-        case WM_SYSCOLORCHANGE:
-            Ctl3dColorChange();
-            return TRUE;
+        case WM_SYSCOLORCHANGE: Ctl3dColorChange(); return TRUE;
 
-        default:
-            return FALSE;
+        default: return FALSE;
     }
 }
 

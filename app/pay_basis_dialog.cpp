@@ -59,7 +59,7 @@ LRESULT PAYBASISDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM /*lPara
             ShowBasis(dialog, DialogBasis);
             CenterWindow(dialog, false);
             ShowWindow(dialog, SW_SHOWNORMAL);  // shown and active, as every box of the program
-            return TRUE;  // the focus goes to the first field
+            return TRUE;                        // the focus goes to the first field
         case WM_COMMAND:
             switch (static_cast<int>(wParam)) {
                 case IDC_BASIS_OK: Confirm(dialog); break;
@@ -68,8 +68,7 @@ LRESULT PAYBASISDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM /*lPara
                 default: return FALSE;
             }
             return TRUE;
-        default:
-            return FALSE;
+        default: return FALSE;
     }
 }
 

@@ -23,14 +23,16 @@ std::string LoadPayBasis() {
     char path[4096];
     GetSettingsFilePath(kPayBasisFile, path, sizeof path);
     return "The pay basis kept in \"" + std::string(path) + "\" cannot be read:\n" + problem +
-           "\n\nCharts use 40 hours a week and 52 weeks a year until you\nset a basis again (Pay Basis in the system menu).";
+           "\n\nCharts use 40 hours a week and 52 weeks a year until you\nset a basis again (Pay Basis in the system "
+           "menu).";
 }
 
 std::string KeepPayBasis(const PayBasis& basis) {
     SetPayBasisInForce(basis);
     const std::string text = PayBasisSettingsText(basis);
     char failure[4096 + 512] = {};
-    if (WriteSettingsFile(kPayBasisFile, text.data(), static_cast<DWORD>(text.size()), failure, sizeof failure)) return {};
+    if (WriteSettingsFile(kPayBasisFile, text.data(), static_cast<DWORD>(text.size()), failure, sizeof failure))
+        return {};
     return failure;
 }
 

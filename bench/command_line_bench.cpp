@@ -60,21 +60,38 @@ void BM_PrintPdf(benchmark::State& state) {
 }
 void BM_QPdfWriterPages(benchmark::State& state) { Measure(state, {MINIMAL_PDF_PROGRAM, PdfFile()}); }
 
-BENCHMARK(BM_PreparedLines)->UseManualTime()->Iterations(30)->Repetitions(5)->ReportAggregatesOnly(true)
+BENCHMARK(BM_PreparedLines)
+    ->UseManualTime()
+    ->Iterations(30)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ChartCsv)->UseManualTime()->Iterations(30)->Repetitions(5)->ReportAggregatesOnly(true)
+BENCHMARK(BM_ChartCsv)
+    ->UseManualTime()
+    ->Iterations(30)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QPdfWriterPages)->UseManualTime()->Iterations(20)->Repetitions(5)->ReportAggregatesOnly(true)
+BENCHMARK(BM_QPdfWriterPages)
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PrintPdf)->UseManualTime()->Iterations(20)->Repetitions(5)->ReportAggregatesOnly(true)
+BENCHMARK(BM_PrintPdf)
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     unsetenv("DISPLAY");  // as over ssh: no display
-    return stipendo::bench::RunWithRatios(argc, argv, {
-        {"BM_ChartCsv", "BM_PreparedLines", 1.3},
-        {"BM_PrintPdf", "BM_QPdfWriterPages", 1.3},
-    });
+    return stipendo::bench::RunWithRatios(argc, argv,
+                                          {
+                                              {"BM_ChartCsv", "BM_PreparedLines", 1.3},
+                                              {"BM_PrintPdf", "BM_QPdfWriterPages", 1.3},
+                                          });
 }

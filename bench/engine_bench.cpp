@@ -107,8 +107,7 @@ void BM_ToCharsFixed2(benchmark::State& state) {
     std::size_t i = 0;
     for (auto _ : state) {
         char text[64];
-        const auto result = std::to_chars(text, text + sizeof text, amounts[i++ & 1023],
-                                          std::chars_format::fixed, 2);
+        const auto result = std::to_chars(text, text + sizeof text, amounts[i++ & 1023], std::chars_format::fixed, 2);
         benchmark::DoNotOptimize(text);
         benchmark::DoNotOptimize(result.ptr);
     }
@@ -166,13 +165,14 @@ BENCHMARK(BM_Convert200AndFormat800)->Repetitions(5)->ReportAggregatesOnly(true)
 }  // namespace
 
 int main(int argc, char** argv) {
-    return stipendo::bench::RunWithRatios(argc, argv, {
-        {"BM_ParseAmount", "BM_FromChars", 0.75},
-        {"BM_ParseAmount", "BM_Strtod", 0},
-        {"BM_FormatAmount", "BM_ToCharsFixed2", 1.0},
-        {"BM_FormatAmount", "BM_Snprintf", 0},
-        {"BM_FormatAmountGrouped", "BM_ToCharsFixed2", 1.3},
-        {"BM_Calculate200Rows", "BM_Convert200AndFormat800", 1.5},
-        {"BM_Calculate200RowsOtherBasis", "BM_Calculate200Rows", 1.05},
-    });
+    return stipendo::bench::RunWithRatios(argc, argv,
+                                          {
+                                              {"BM_ParseAmount", "BM_FromChars", 0.75},
+                                              {"BM_ParseAmount", "BM_Strtod", 0},
+                                              {"BM_FormatAmount", "BM_ToCharsFixed2", 1.0},
+                                              {"BM_FormatAmount", "BM_Snprintf", 0},
+                                              {"BM_FormatAmountGrouped", "BM_ToCharsFixed2", 1.3},
+                                              {"BM_Calculate200Rows", "BM_Convert200AndFormat800", 1.5},
+                                              {"BM_Calculate200RowsOtherBasis", "BM_Calculate200Rows", 1.05},
+                                          });
 }

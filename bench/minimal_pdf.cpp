@@ -1,7 +1,7 @@
 // The command line's print baseline: a program that draws the four pages of a 200-row chart's
 // text with QPdfWriter, offscreen, and saves them: the least a PDF of the chart takes.
-#include <QGuiApplication>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
         if (page > 0) writer.newPage();
         painter.drawRect(2 * h, 2 * h, writer.width() - 4 * h, 5 * h);
         painter.drawText(QPoint(3 * h, 3 * h), QStringLiteral("Stipendo v1.0a [14-Jan-1994]"));
-        painter.drawText(QPoint(3 * h, 8 * h), QStringLiteral("Hourly wages between 0.00 and 199.00 incremented by 1.00/Hour"));
+        painter.drawText(QPoint(3 * h, 8 * h),
+                         QStringLiteral("Hourly wages between 0.00 and 199.00 incremented by 1.00/Hour"));
         for (int slot = 0; slot < 50; ++slot) painter.drawText(QPoint(3 * h, (12 + slot) * h), row);
     }
     return painter.end() ? 0 : 1;

@@ -114,15 +114,18 @@ void BM_BareQPainterThreeCopies(benchmark::State& state) {
                 painter.setPen(Qt::black);
                 painter.setBrush(Qt::white);
                 painter.drawRect(2 * w, 2 * h, w * k - 4 * w, 5 * h);
-                painter.drawText(QPoint(3 * w, 2 * h + h / 2 + metrics.ascent()), QString::fromLatin1(kPrintedVersionLine));
+                painter.drawText(QPoint(3 * w, 2 * h + h / 2 + metrics.ascent()),
+                                 QString::fromLatin1(kPrintedVersionLine));
                 const QString pageLine = QStringLiteral("Wage Chart - Page %1 of %2").arg(page + 1).arg(pages);
-                painter.drawText(QPoint(w * k - 3 * w - metrics.horizontalAdvance(pageLine), 2 * h + h / 2 + metrics.ascent()),
-                                 pageLine);
+                painter.drawText(
+                    QPoint(w * k - 3 * w - metrics.horizontalAdvance(pageLine), 2 * h + h / 2 + metrics.ascent()),
+                    pageLine);
                 centred(4 * h, QString::fromLatin1(kCopyrightLine));
                 centred(5 * h + h / 2, publisher);
                 centred(8 * h, title);
                 centred(9 * h, QString::fromLatin1(kAmountsNote));
-                centred(11 * h, QString::fromLatin1(kPrintedColumnHeader.data(), static_cast<qsizetype>(kPrintedColumnHeader.size())));
+                centred(11 * h, QString::fromLatin1(kPrintedColumnHeader.data(),
+                                                    static_cast<qsizetype>(kPrintedColumnHeader.size())));
                 for (int slot = 0; slot < perPage && perPage * page + slot < 200; ++slot) {
                     centred((12 + slot) * h, rows[static_cast<std::size_t>(perPage * page + slot)]);
                 }

@@ -14,7 +14,7 @@ namespace stipendo::bench {
 struct Ratio {
     const char* subject;
     const char* baseline;
-    double goal;  // 0: reported without a goal
+    double goal;                    // 0: reported without a goal
     const char* counter = nullptr;  // compare this user counter instead of the time
 };
 

@@ -69,16 +69,25 @@ void BM_StipendoStartUp(benchmark::State& state) { MeasureStartUp(state, STIPEND
 void BM_MinimalDialogStartUp(benchmark::State& state) { MeasureStartUp(state, MINIMAL_DIALOG_PROGRAM); }
 
 // Process start-up is noisy: several repetitions of each, the medians compared.
-BENCHMARK(BM_MinimalDialogStartUp)->UseManualTime()->Iterations(20)->Repetitions(5)->ReportAggregatesOnly(true)
+BENCHMARK(BM_MinimalDialogStartUp)
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StipendoStartUp)->UseManualTime()->Iterations(20)->Repetitions(5)->ReportAggregatesOnly(true)
+BENCHMARK(BM_StipendoStartUp)
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return stipendo::bench::RunWithRatios(argc, argv, {
-        {"BM_StipendoStartUp", "BM_MinimalDialogStartUp", 1.2},
-        {"BM_StipendoStartUp", "BM_MinimalDialogStartUp", 1.1, "peak_kB"},
-    });
+    return stipendo::bench::RunWithRatios(argc, argv,
+                                          {
+                                              {"BM_StipendoStartUp", "BM_MinimalDialogStartUp", 1.2},
+                                              {"BM_StipendoStartUp", "BM_MinimalDialogStartUp", 1.1, "peak_kB"},
+                                          });
 }

@@ -2,9 +2,9 @@
 
 #include <array>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <charconv>
 #include <cstring>
 #include <limits>
 
@@ -20,30 +20,42 @@ __extension__ using Wide = unsigned __int128;  // holds every whole number below
 // literal. Up to 10^27 they are exact (5^27 < 2^64), which is what makes the common case of
 // ParseAmount a single rounding.
 #define STIPENDO_POW(n) 1e##n##L
-#define STIPENDO_POW10(n)                                                                  \
-    STIPENDO_POW(n##0), STIPENDO_POW(n##1), STIPENDO_POW(n##2), STIPENDO_POW(n##3),        \
-        STIPENDO_POW(n##4), STIPENDO_POW(n##5), STIPENDO_POW(n##6), STIPENDO_POW(n##7),    \
-        STIPENDO_POW(n##8), STIPENDO_POW(n##9)
+#define STIPENDO_POW10(n)                                                                               \
+    STIPENDO_POW(n##0), STIPENDO_POW(n##1), STIPENDO_POW(n##2), STIPENDO_POW(n##3), STIPENDO_POW(n##4), \
+        STIPENDO_POW(n##5), STIPENDO_POW(n##6), STIPENDO_POW(n##7), STIPENDO_POW(n##8), STIPENDO_POW(n##9)
 constexpr Extended kPowersOfTen[] = {
-    STIPENDO_POW10(0),  STIPENDO_POW10(1),  STIPENDO_POW10(2),  STIPENDO_POW10(3),
-    STIPENDO_POW10(4),  STIPENDO_POW10(5),  STIPENDO_POW10(6),  STIPENDO_POW10(7),
-    STIPENDO_POW10(8),  STIPENDO_POW10(9),  STIPENDO_POW10(10), STIPENDO_POW10(11),
-    STIPENDO_POW10(12), STIPENDO_POW10(13), STIPENDO_POW10(14), STIPENDO_POW10(15),
-    STIPENDO_POW10(16), STIPENDO_POW10(17), STIPENDO_POW10(18), STIPENDO_POW10(19),
-    STIPENDO_POW10(20), STIPENDO_POW10(21), STIPENDO_POW10(22), STIPENDO_POW10(23),
-    STIPENDO_POW10(24), STIPENDO_POW10(25), STIPENDO_POW10(26), STIPENDO_POW10(27),
-    STIPENDO_POW10(28), STIPENDO_POW10(29), STIPENDO_POW10(30), STIPENDO_POW10(31),
-    STIPENDO_POW10(32), STIPENDO_POW10(33), STIPENDO_POW10(34),
+    STIPENDO_POW10(0),  STIPENDO_POW10(1),  STIPENDO_POW10(2),  STIPENDO_POW10(3),  STIPENDO_POW10(4),
+    STIPENDO_POW10(5),  STIPENDO_POW10(6),  STIPENDO_POW10(7),  STIPENDO_POW10(8),  STIPENDO_POW10(9),
+    STIPENDO_POW10(10), STIPENDO_POW10(11), STIPENDO_POW10(12), STIPENDO_POW10(13), STIPENDO_POW10(14),
+    STIPENDO_POW10(15), STIPENDO_POW10(16), STIPENDO_POW10(17), STIPENDO_POW10(18), STIPENDO_POW10(19),
+    STIPENDO_POW10(20), STIPENDO_POW10(21), STIPENDO_POW10(22), STIPENDO_POW10(23), STIPENDO_POW10(24),
+    STIPENDO_POW10(25), STIPENDO_POW10(26), STIPENDO_POW10(27), STIPENDO_POW10(28), STIPENDO_POW10(29),
+    STIPENDO_POW10(30), STIPENDO_POW10(31), STIPENDO_POW10(32), STIPENDO_POW10(33), STIPENDO_POW10(34),
 };
 #undef STIPENDO_POW10
 #undef STIPENDO_POW
 constexpr std::int64_t kPowersOfTenCount = std::size(kPowersOfTen);
 
-constexpr std::uint64_t kIntegerPowersOfTen[20] = {
-    1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL, 10000000ULL, 100000000ULL,
-    1000000000ULL, 10000000000ULL, 100000000000ULL, 1000000000000ULL, 10000000000000ULL,
-    100000000000000ULL, 1000000000000000ULL, 10000000000000000ULL, 100000000000000000ULL,
-    1000000000000000000ULL, 10000000000000000000ULL};
+constexpr std::uint64_t kIntegerPowersOfTen[20] = {1ULL,
+                                                   10ULL,
+                                                   100ULL,
+                                                   1000ULL,
+                                                   10000ULL,
+                                                   100000ULL,
+                                                   1000000ULL,
+                                                   10000000ULL,
+                                                   100000000ULL,
+                                                   1000000000ULL,
+                                                   10000000000ULL,
+                                                   100000000000ULL,
+                                                   1000000000000ULL,
+                                                   10000000000000ULL,
+                                                   100000000000000ULL,
+                                                   1000000000000000ULL,
+                                                   10000000000000000ULL,
+                                                   100000000000000000ULL,
+                                                   1000000000000000000ULL,
+                                                   10000000000000000000ULL};
 constexpr double kDoublePowersOfTen[5] = {1e0, 1e1, 1e2, 1e3, 1e4};
 
 constexpr double kWholeDigitsFrom = 1e16;  // from here on every double is a whole number
@@ -92,8 +104,7 @@ void SplitAmount(double magnitude, AmountDigits& out) {
     if (magnitude < kWholeDigitsFrom) {
         // magnitude * 100 needs at most 53 + 7 significant bits, so the extended product is exact;
         // llrintl then rounds it to the nearest integer with halves to even.
-        const auto cents =
-            static_cast<std::uint64_t>(std::llrint(static_cast<Extended>(magnitude) * 100));
+        const auto cents = static_cast<std::uint64_t>(std::llrint(static_cast<Extended>(magnitude) * 100));
         const std::uint64_t whole = cents / 100;
         const auto pair = static_cast<std::size_t>(cents % 100) * 2;
         out.decimals[0] = kDigitPairs[pair];
@@ -107,9 +118,7 @@ void SplitAmount(double magnitude, AmountDigits& out) {
         int digitCount = 0;
         Wide scale = 1;
         for (Wide rest = value; rest != 0; rest /= 10) ++digitCount;
-        const int droppedDigits = digitCount > kMaxSignificantDigits
-                                      ? digitCount - kMaxSignificantDigits
-                                      : 0;
+        const int droppedDigits = digitCount > kMaxSignificantDigits ? digitCount - kMaxSignificantDigits : 0;
         for (int i = 0; i < droppedDigits; ++i) scale *= 10;
         if (droppedDigits > 0) {
             const Wide remainder = value % scale;
@@ -209,14 +218,10 @@ double ParseAmount(std::string_view text) {
     const LexedAmount lexed = LexAmount(text);
     const double sign = lexed.negative ? -1.0 : 1.0;
     switch (lexed.kind) {
-        case LexedAmount::Kind::NoNumber:
-            return std::copysign(0.0, sign);
-        case LexedAmount::Kind::Infinity:
-            return std::copysign(std::numeric_limits<double>::infinity(), sign);
-        case LexedAmount::Kind::NotANumber:
-            return std::copysign(std::numeric_limits<double>::quiet_NaN(), sign);
-        case LexedAmount::Kind::Number:
-            break;
+        case LexedAmount::Kind::NoNumber: return std::copysign(0.0, sign);
+        case LexedAmount::Kind::Infinity: return std::copysign(std::numeric_limits<double>::infinity(), sign);
+        case LexedAmount::Kind::NotANumber: return std::copysign(std::numeric_limits<double>::quiet_NaN(), sign);
+        case LexedAmount::Kind::Number: break;
     }
     if (lexed.digits == 0) return std::copysign(0.0, sign);
     if (lexed.exponent > 4932) return std::copysign(DBL_MAX, sign);
@@ -245,9 +250,9 @@ double ParseAmount(std::string_view text) {
         // Outside the exact powers the value may leave the double range.
         std::int64_t digitCount = 1;
         for (std::uint64_t rest = digits; rest >= 10; rest /= 10) ++digitCount;
-        const std::int64_t leadingPower = power + digitCount - 1;  // the value's decimal exponent
+        const std::int64_t leadingPower = power + digitCount - 1;                // the value's decimal exponent
         if (leadingPower > DBL_MAX_10_EXP) return std::copysign(DBL_MAX, sign);  // >= 1e309
-        if (leadingPower < -325) return std::copysign(0.0, sign);  // below half the least subnormal
+        if (leadingPower < -325) return std::copysign(0.0, sign);                // below half the least subnormal
     }
     // Now -342 <= power <= 308, inside the table; up to 10^27 the powers are exact.
     static_assert(kPowersOfTenCount > 325 + kMaxSignificantDigits);

@@ -15,9 +15,7 @@ bool IsAmountFigure(double value) { return std::fabs(value) < 1e38; }
 char TypeLetter(std::string_view typeName) { return typeName.empty() ? '\0' : typeName.front(); }
 
 // One step back from a wage: the wage of the row before it, as the step loop would have had it.
-double StepBack(double wage, double increment) {
-    return static_cast<double>(static_cast<Extended>(wage) - increment);
-}
+double StepBack(double wage, double increment) { return static_cast<double>(static_cast<Extended>(wage) - increment); }
 
 // A header line of the column names, then a line of each row's amounts, as `amount` writes
 // them, between separators.
@@ -131,7 +129,7 @@ void ComputeChart(const ChartRequest& request, Chart& chart) {
     }
     rows.resize(count);
     chart.rows = std::move(rows);
-    chart.lastWageText = chart.truncated ? FormatAmount(StepBack(chart.nextWage, increment))
+    chart.lastWageText = chart.truncated      ? FormatAmount(StepBack(chart.nextWage, increment))
                          : chart.rows.empty() ? chart.endText
                                               : FormatAmount(chart.rows.back().wage);
 }
@@ -215,7 +213,8 @@ std::string ChartJson(const Chart& chart, std::span<const PayPeriod> columns) {
         const char* before = "{";
         for (const PayPeriod period : columns) {
             json += before;
-            json += "\"" + std::string(PayPeriodName(period)) + "\": " + FormatAmount(PeriodAmount(row.amounts, period, chart.basis));
+            json += "\"" + std::string(PayPeriodName(period)) +
+                    "\": " + FormatAmount(PeriodAmount(row.amounts, period, chart.basis));
             before = ", ";
         }
         json += columns.empty() ? "{}" : "}";

@@ -40,7 +40,8 @@ std::string ColumnHeaderLine(std::span<const PayPeriod> periods) {
 std::string FormatPeriodsRow(const WageAmounts& amounts, std::span<const PayPeriod> periods, const PayBasis& basis) {
     std::string row(periods.size() * (4 + kMaxAmountTextLength), ' ');
     char* out = row.data();
-    for (const PayPeriod period : periods) out = WriteColumn(out, ColumnOf(period), PeriodAmount(amounts, period, basis));
+    for (const PayPeriod period : periods)
+        out = WriteColumn(out, ColumnOf(period), PeriodAmount(amounts, period, basis));
     row.resize(static_cast<std::size_t>(out - row.data()));
     return row;
 }

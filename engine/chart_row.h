@@ -20,9 +20,9 @@ struct ChartColumn {
 };
 
 // The column of every pay period, in the order of PayPeriod.
-inline constexpr ChartColumn kPeriodColumns[] = {
-    {2, 9, "Hourly"}, {4, 12, "Daily"},   {4, 12, "Weekly"},    {4, 12, "Biweekly"},
-    {4, 12, "Semimonthly"}, {4, 12, "Monthly"}, {4, 13, "Quarterly"}, {4, 13, "Yearly"}};
+inline constexpr ChartColumn kPeriodColumns[] = {{2, 9, "Hourly"},     {4, 12, "Daily"},       {4, 12, "Weekly"},
+                                                 {4, 12, "Biweekly"},  {4, 12, "Semimonthly"}, {4, 12, "Monthly"},
+                                                 {4, 13, "Quarterly"}, {4, 13, "Yearly"}};
 constexpr const ChartColumn& ColumnOf(PayPeriod period) { return kPeriodColumns[static_cast<int>(period)]; }
 
 // The chart's own columns, the four the window and the printed pages show: hourly, weekly,
@@ -44,7 +44,8 @@ constexpr ColumnHeaderText MakeColumnHeader() {
     for (const ChartColumn& column : kChartColumns) {
         const std::size_t cell = column.blanks + column.width;
         for (std::size_t i = 0; i < cell; ++i) header.text[at + i] = ' ';
-        for (std::size_t i = 0; i < column.name.size(); ++i) header.text[at + cell - 2 - column.name.size() + i] = column.name[i];
+        for (std::size_t i = 0; i < column.name.size(); ++i)
+            header.text[at + cell - 2 - column.name.size() + i] = column.name[i];
         at += cell;
     }
     return header;

@@ -10,8 +10,7 @@
 #error "Stipendo must not be built with -ffast-math: amounts depend on exact IEEE rounding."
 #endif
 
-static_assert(std::numeric_limits<long double>::digits == 64 &&
-                  std::numeric_limits<long double>::max_exponent == 16384,
+static_assert(std::numeric_limits<long double>::digits == 64 && std::numeric_limits<long double>::max_exponent == 16384,
               "Stipendo needs long double to be the 80-bit extended format (x86-64 GCC/Clang).");
 static_assert(std::numeric_limits<double>::is_iec559, "Stipendo needs IEEE 754 doubles.");
 

@@ -60,9 +60,9 @@ std::optional<PayBasis> ReadPayBasisSettings(std::string_view text, std::string&
 // The pay periods a chart can show, in the order of a year's calendar.
 enum class PayPeriod { Hourly, Daily, Weekly, Biweekly, Semimonthly, Monthly, Quarterly, Yearly };
 
-inline constexpr PayPeriod kPayPeriods[] = {PayPeriod::Hourly,      PayPeriod::Daily,   PayPeriod::Weekly,
-                                            PayPeriod::Biweekly,    PayPeriod::Semimonthly,
-                                            PayPeriod::Monthly,     PayPeriod::Quarterly, PayPeriod::Yearly};
+inline constexpr PayPeriod kPayPeriods[] = {PayPeriod::Hourly,    PayPeriod::Daily,       PayPeriod::Weekly,
+                                            PayPeriod::Biweekly,  PayPeriod::Semimonthly, PayPeriod::Monthly,
+                                            PayPeriod::Quarterly, PayPeriod::Yearly};
 
 // "hourly", "daily", ... as the command line and JSON name them.
 std::string_view PayPeriodName(PayPeriod period);

@@ -63,8 +63,7 @@ void CheckFormats(double amount) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    Require(stipendo::LexAmount(text) == stipendo::LexAmountScalar(text), "short path differs",
-            std::string(text));
+    Require(stipendo::LexAmount(text) == stipendo::LexAmountScalar(text), "short path differs", std::string(text));
     const double parsed = stipendo::ParseAmount(text);
     CheckFormats(parsed);
     // What is read is a prefix, and reading only that prefix gives the same amount.

@@ -19,8 +19,9 @@ void Require(bool condition, const char* what, const std::string& html) {
 
 // Every "<" opens one of the tags the viewer writes.
 bool OnlyOwnMarkup(const std::string& html) {
-    static const std::string_view kTags[] = {"<h2>", "</h2>", "<p>", "</p>", "<ul>", "</ul>", "<li>",
-                                             "</li>", "<pre>", "</pre>", "<a href=\"topic:", "</a>"};
+    static const std::string_view kTags[] = {
+        "<h2>", "</h2>", "<p>", "</p>", "<ul>", "</ul>", "<li>", "</li>", "<pre>", "</pre>", "<a href=\"topic:",
+        "</a>"};
     for (std::size_t at = html.find('<'); at != std::string::npos; at = html.find('<', at + 1)) {
         bool known = false;
         for (const std::string_view tag : kTags) known = known || std::string_view(html).substr(at).starts_with(tag);

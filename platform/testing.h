@@ -16,8 +16,8 @@ class QWidget;
 namespace stipendo::platform::testing {
 
 // Message boxes go to the handler instead of the screen while one is set (nullptr: the screen).
-using MessageBoxHandler = std::function<int(HWND owner, const std::string& text,
-                                            const std::string& caption, UINT type)>;
+using MessageBoxHandler =
+    std::function<int(HWND owner, const std::string& text, const std::string& caption, UINT type)>;
 void SetMessageBoxHandler(MessageBoxHandler handler);
 
 // The version GetVersion reports (0: the layer's own, 3.10).
@@ -65,11 +65,11 @@ struct RecordedOperation {
     explicit RecordedOperation(Kind what, int atX = 0, int atY = 0, int toRight = 0, int toBottom = 0)
         : kind(what), x(atX), y(atY), right(toRight), bottom(toBottom) {}
     Kind kind;
-    int x = 0, y = 0;            // the text's point, or the rectangle's left and top
-    int right = 0, bottom = 0;   // the rectangle's right and bottom
-    UINT align = 0;              // the alignment a text was drawn with
-    std::string text;            // the text, or the document name
-    int result = 0;              // what an escape answered
+    int x = 0, y = 0;           // the text's point, or the rectangle's left and top
+    int right = 0, bottom = 0;  // the rectangle's right and bottom
+    UINT align = 0;             // the alignment a text was drawn with
+    std::string text;           // the text, or the document name
+    int result = 0;             // what an escape answered
 };
 
 struct PrinterRecording {
@@ -83,10 +83,10 @@ struct PrinterRecording {
 struct RecordingOptions {
     int horzRes = 2400;
     int vertRes = 3150;
-    int charWidth = 30;        // tmAveCharWidth
-    int height = 45;           // tmHeight
-    int externalLeading = 5;   // tmExternalLeading
-    int startDocResult = 1;    // what STARTDOC answers
+    int charWidth = 30;          // tmAveCharWidth
+    int height = 45;             // tmHeight
+    int externalLeading = 5;     // tmExternalLeading
+    int startDocResult = 1;      // what STARTDOC answers
     int failNewFrameOnPage = 0;  // NEWFRAME answers SP_ERROR on this page (counted from 1)
     // Runs while page `page` (from 1) is output at NEWFRAME, before the abort procedure.
     std::function<void(int page)> whileOutputting;

@@ -53,20 +53,14 @@ using HGDIOBJ = HGDIOBJ__*;
 using HDC = HDC__*;
 using HBITMAP = HBITMAP__*;
 using HGLOBAL = HGLOBAL__*;
-using HLOCAL = void*;   // a fixed local block is its own address
+using HLOCAL = void*;  // a fixed local block is its own address
 
 // A resource named by number instead of by text, as the classic MAKEINTRESOURCE does.
-inline LPCSTR MAKEINTRESOURCE(WORD id) {
-    return reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(id));
-}
-inline bool IS_INTRESOURCE(LPCSTR name) {
-    return (reinterpret_cast<std::uintptr_t>(name) >> 16) == 0;
-}
+inline LPCSTR MAKEINTRESOURCE(WORD id) { return reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(id)); }
+inline bool IS_INTRESOURCE(LPCSTR name) { return (reinterpret_cast<std::uintptr_t>(name) >> 16) == 0; }
 
 inline constexpr WORD LOWORD(std::uintptr_t value) { return static_cast<WORD>(value & 0xFFFF); }
-inline constexpr WORD HIWORD(std::uintptr_t value) {
-    return static_cast<WORD>((value >> 16) & 0xFFFF);
-}
+inline constexpr WORD HIWORD(std::uintptr_t value) { return static_cast<WORD>((value >> 16) & 0xFFFF); }
 inline constexpr BYTE LOBYTE(WORD value) { return static_cast<BYTE>(value & 0xFF); }
 inline constexpr BYTE HIBYTE(WORD value) { return static_cast<BYTE>(value >> 8); }
 inline constexpr LPARAM MAKELPARAM(WORD low, WORD high) {
@@ -224,8 +218,7 @@ HGDIOBJ GetStockObject(int object);
 // Returns EndDialog's result, or -1 when the dialog cannot be made.
 LRESULT DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure);
 // Creates a modeless dialog, hidden unless its template says WS_VISIBLE; nullptr on failure.
-HWND CreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure,
-                       LPARAM initParam);
+HWND CreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure, LPARAM initParam);
 inline HWND CreateDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure) {
     return CreateDialogParam(instance, templateName, owner, procedure, 0);
 }
@@ -461,12 +454,12 @@ BOOL DeleteDC(HDC dc);
 
 // ---- Bitmaps and painting ------------------------------------------------------------------
 
-inline constexpr int MM_TEXT = 1;        // one logical unit per pixel, y downward
-inline constexpr int MM_LOMETRIC = 2;    // 0.1 mm, y upward
-inline constexpr int MM_HIMETRIC = 3;    // 0.01 mm, y upward
-inline constexpr int MM_LOENGLISH = 4;   // 0.01 inch, y upward
-inline constexpr int MM_HIENGLISH = 5;   // 0.001 inch, y upward
-inline constexpr int MM_TWIPS = 6;       // 1/1440 inch, y upward
+inline constexpr int MM_TEXT = 1;       // one logical unit per pixel, y downward
+inline constexpr int MM_LOMETRIC = 2;   // 0.1 mm, y upward
+inline constexpr int MM_HIMETRIC = 3;   // 0.01 mm, y upward
+inline constexpr int MM_LOENGLISH = 4;  // 0.01 inch, y upward
+inline constexpr int MM_HIENGLISH = 5;  // 0.001 inch, y upward
+inline constexpr int MM_TWIPS = 6;      // 1/1440 inch, y upward
 
 inline constexpr DWORD SRCCOPY = 0x00CC0020;
 
@@ -629,16 +622,16 @@ struct OPENFILENAME {
     DWORD lStructSize;
     HWND hwndOwner;
     HINSTANCE hInstance;
-    LPCSTR lpstrFilter;     // pairs of a name and a pattern, each zero-terminated, then a zero:
-                            // "CSV (*.csv)\0*.csv\0PDF (*.pdf)\0*.pdf\0"
-    DWORD nFilterIndex;     // from 1: the pattern offered first; afterwards the one chosen
-    LPSTR lpstrFile;        // the name offered; afterwards the whole path chosen
-    DWORD nMaxFile;         // the size of lpstrFile
-    LPCSTR lpstrInitialDir; // nullptr: the user's documents folder
+    LPCSTR lpstrFilter;      // pairs of a name and a pattern, each zero-terminated, then a zero:
+                             // "CSV (*.csv)\0*.csv\0PDF (*.pdf)\0*.pdf\0"
+    DWORD nFilterIndex;      // from 1: the pattern offered first; afterwards the one chosen
+    LPSTR lpstrFile;         // the name offered; afterwards the whole path chosen
+    DWORD nMaxFile;          // the size of lpstrFile
+    LPCSTR lpstrInitialDir;  // nullptr: the user's documents folder
     LPCSTR lpstrTitle;
     DWORD Flags;
-    WORD nFileOffset;       // afterwards: where the name begins in lpstrFile
-    WORD nFileExtension;    // afterwards: where its extension begins (0 when it has none)
+    WORD nFileOffset;     // afterwards: where the name begins in lpstrFile
+    WORD nFileExtension;  // afterwards: where its extension begins (0 when it has none)
 };
 
 // The Save dialog. Nonzero when the user chose a file: then lpstrFile holds its path, with the

@@ -149,8 +149,8 @@ WORD PrintChart(HWND mainWindow, const Chart& chart) {
     PrintObserver observer;
     observer.rowDrawn = [](int row, int count) { ShowPrintProgress(PrintProgressDialog, PrintedPercent(row, count)); };
     observer.cancelled = [] { return PrintAborted != 0; };
-    const int printedOk = PrintChartDocument(printer, printed, PrintRequest.nCopies,
-                                             (PrintRequest.Flags & PD_COLLATE) != 0, observer);
+    const int printedOk =
+        PrintChartDocument(printer, printed, PrintRequest.nCopies, (PrintRequest.Flags & PD_COLLATE) != 0, observer);
 
     // After a cancel the progress box has enabled the main window and gone already.
     if (!PrintAborted) {

@@ -29,12 +29,12 @@ PrintedChart PrintedChartOf(const Chart& chart, std::string_view typeName);
 
 // The page layout of a job, from the printer's default font and printable area.
 struct PageLayout {
-    int charWidth;     // W
-    int lineHeight;    // H
-    int lineChars;     // K
-    int centre;        // X
-    int rowsPerPage;   // L
-    int pages;         // P
+    int charWidth;    // W
+    int lineHeight;   // H
+    int lineChars;    // K
+    int centre;       // X
+    int rowsPerPage;  // L
+    int pages;        // P
 };
 PageLayout MeasurePage(HDC printer, int rows);
 

@@ -21,8 +21,7 @@ LRESULT PRINTDLGPROC(HWND dialog, UINT message, WPARAM /*wParam*/, LPARAM /*lPar
             DestroyWindow(dialog);
             PrintProgressDialog = nullptr;
             return 1;
-        default:
-            return 0;
+        default: return 0;
     }
 }
 

@@ -17,8 +17,7 @@ LRESULT ABOUTDLGPROC(HWND window, UINT message, WPARAM wParam, LPARAM /*lParam*/
                 return TRUE;
             }
             return FALSE;  // Escape's cancel and anything else leave the box open
-        default:
-            return FALSE;
+        default: return FALSE;
     }
 }
 

@@ -5,7 +5,6 @@
 
 namespace stipendo {
 
-
 LRESULT ABOUTDLGPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 }  // namespace stipendo

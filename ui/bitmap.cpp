@@ -1,6 +1,5 @@
 #include "ui/bitmap.h"
 
-
 namespace stipendo {
 
 void DrawBitmap(HDC dc, HBITMAP bitmap, std::int16_t x, std::int16_t y) {

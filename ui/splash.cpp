@@ -49,8 +49,7 @@ LRESULT SPLASHDLGPROC(HWND window, UINT message, WPARAM /*wParam*/, LPARAM /*lPa
         case WM_PAINT:
             PaintTitleBitmap(window);  // the three lines are controls and paint themselves
             return TRUE;
-        default:
-            return FALSE;
+        default: return FALSE;
     }
 }
 

@@ -6,7 +6,6 @@
 
 namespace stipendo {
 
-
 LRESULT SPLASHDLGPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Gives lines 774 to 776 a normal-weight font and their texts, centres the window over its

@@ -17,7 +17,9 @@
 namespace stipendo::platform {
 namespace {
 
-HBITMAP AddBitmap(QImage image) { return reinterpret_cast<HBITMAP>(AddObject(BitmapObject{std::move(image), nullptr})); }
+HBITMAP AddBitmap(QImage image) {
+    return reinterpret_cast<HBITMAP>(AddObject(BitmapObject{std::move(image), nullptr}));
+}
 
 // A context over a bitmap in memory. It starts with a one-pixel bitmap of its own.
 class MemoryContext : public PainterContext {

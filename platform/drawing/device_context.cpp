@@ -160,12 +160,14 @@ int PainterContext::textWidth(const QFontMetrics& metrics, const QFont& font, co
         advanceFont_ = font;
         const qreal advance = QFontMetricsF(font, device()).horizontalAdvance(QLatin1Char('0'));
         const QString probe = QStringLiteral("0W .,#~0W .,#~0W .,#~0W .,#~0W .,#~");
-        fixedAdvance_ = QFontInfo(font).fixedPitch() && metrics.horizontalAdvance(probe) == qRound(advance * static_cast<qreal>(probe.size()))
+        fixedAdvance_ = QFontInfo(font).fixedPitch() &&
+                                metrics.horizontalAdvance(probe) == qRound(advance * static_cast<qreal>(probe.size()))
                             ? advance
                             : 0;
     }
     if (fixedAdvance_ > 0) {
-        const bool plainAscii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
+        const bool plainAscii =
+            std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
         if (plainAscii) return qRound(fixedAdvance_ * static_cast<qreal>(text.size()));
     }
     return metrics.horizontalAdvance(text);
@@ -224,6 +226,4 @@ int Escape(HDC dc, int escape, int inCount, LPCSTR inData, void* outData) {
     return context ? context->escape(escape, inCount, inData, outData) : SP_ERROR;
 }
 
-BOOL DeleteDC(HDC dc) {
-    return Contexts().remove(dc) ? TRUE : FALSE;
-}
+BOOL DeleteDC(HDC dc) { return Contexts().remove(dc) ? TRUE : FALSE; }

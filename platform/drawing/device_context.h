@@ -77,7 +77,7 @@ protected:
     HFONT selectedFont_ = nullptr;
 
 private:
-    QFont advanceFont_;     // the font fixedAdvance_ was measured for
+    QFont advanceFont_;       // the font fixedAdvance_ was measured for
     qreal fixedAdvance_ = 0;  // its one advance when it is fixed-pitch, or 0
 };
 

@@ -45,7 +45,8 @@ QImage DecodeDib(const QByteArray& data, qsizetype header, qsizetype pixels, qsi
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < width; ++x) {
             const int bit = x * bits;
-            const int index = (static_cast<unsigned char>(data[row + bit / 8]) >> (8 - bits - bit % 8)) & ((1 << bits) - 1);
+            const int index =
+                (static_cast<unsigned char>(data[row + bit / 8]) >> (8 - bits - bit % 8)) & ((1 << bits) - 1);
             const bool transparent =
                 iconMask && ((static_cast<unsigned char>(data[maskRow + x / 8]) >> (7 - x % 8)) & 1);
             if (transparent || index >= colours) {

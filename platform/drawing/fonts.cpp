@@ -29,8 +29,7 @@ std::map<int, HGDIOBJ>& StockObjects() {
 bool fontCreationFails = false;
 
 bool IsFixedPitchRequest(const LOGFONT& description) {
-    return (description.lfPitchAndFamily & 0x03) == FIXED_PITCH ||
-           (description.lfPitchAndFamily & 0xF0) == FF_MODERN;
+    return (description.lfPitchAndFamily & 0x03) == FIXED_PITCH || (description.lfPitchAndFamily & 0xF0) == FF_MODERN;
 }
 
 }  // namespace
@@ -60,7 +59,8 @@ QFont FontFromDescription(const LOGFONT& description) {
     // plus internal leading, taken here as a fifth).
     const int height = description.lfHeight < 0 ? -description.lfHeight : description.lfHeight * 4 / 5;
     if (height > 0) font.setPixelSize(height);
-    if (description.lfWeight > 0) font.setWeight(static_cast<QFont::Weight>(qBound(100, int{description.lfWeight}, 900)));
+    if (description.lfWeight > 0)
+        font.setWeight(static_cast<QFont::Weight>(qBound(100, int{description.lfWeight}, 900)));
     font.setItalic(description.lfItalic != 0);
     font.setUnderline(description.lfUnderline != 0);
     font.setStrikeOut(description.lfStrikeOut != 0);

@@ -68,7 +68,8 @@ QString Shown(const QString& path) {
         } else if (c.unicode() == 0x7F) {
             visible += QChar(static_cast<char16_t>(0x2421));
         } else if (IsControl(c)) {
-            visible += QStringLiteral("<U+%1>").arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+            visible += QStringLiteral("<U+%1>").arg(
+                QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0')));
         } else {
             visible += c;
         }
@@ -76,10 +77,12 @@ QString Shown(const QString& path) {
     const QChar ellipsis(static_cast<char16_t>(0x2026));
     QStringList names = visible.split(QLatin1Char('/'));
     for (QString& name : names) {
-        if (name.size() > kLongestName) name = name.left(kLongestName / 2 - 1) + ellipsis + name.right(kLongestName / 2);
+        if (name.size() > kLongestName)
+            name = name.left(kLongestName / 2 - 1) + ellipsis + name.right(kLongestName / 2);
     }
     QString shown = names.join(QLatin1Char('/'));
-    if (shown.size() > kLongestPath) shown = shown.left(kLongestPath / 3) + ellipsis + shown.right(kLongestPath * 2 / 3 - 1);
+    if (shown.size() > kLongestPath)
+        shown = shown.left(kLongestPath / 3) + ellipsis + shown.right(kLongestPath * 2 / 3 - 1);
     return shown;
 }
 
@@ -110,7 +113,8 @@ QString UnusableName(const QString& path) {
         const long allowed = ::pathconf(folder.constData(), _PC_NAME_MAX);
         if (allowed > 0) longest = allowed;
         if (name.size() > longest) {
-            const QString which = i + 1 == names.size() ? QStringLiteral("The file name") : QStringLiteral("A folder name in the path");
+            const QString which =
+                i + 1 == names.size() ? QStringLiteral("The file name") : QStringLiteral("A folder name in the path");
             return QStringLiteral("%1 is too long: it is %2 bytes, and a name can be at most %3 bytes.")
                 .arg(which)
                 .arg(name.size())
@@ -143,7 +147,8 @@ public:
         setAcceptMode(QFileDialog::AcceptSave);
         setFileMode(QFileDialog::AnyFile);
         // The buttons are made for the accept mode: watch the one there is now.
-        if (auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))) save_ = buttons->button(QDialogButtonBox::Save);
+        if (auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")))
+            save_ = buttons->button(QDialogButtonBox::Save);
         if (save_) save_->installEventFilter(this);
         if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
             connect(name, &QLineEdit::textChanged, this, [this] { keepSaveOffered(); });
@@ -195,9 +200,11 @@ void SetSaveDialogHandler(SaveDialogHandler handler) { Handler() = std::move(han
 using namespace stipendo::platform;
 
 BOOL GetSaveFileName(OPENFILENAME* request) {
-    if (request == nullptr || request->lStructSize != sizeof(OPENFILENAME) || request->lpstrFile == nullptr) return FALSE;
+    if (request == nullptr || request->lStructSize != sizeof(OPENFILENAME) || request->lpstrFile == nullptr)
+        return FALSE;
     const std::vector<Filter> filters = ReadFilters(request->lpstrFilter);
-    const int first = std::clamp(static_cast<int>(request->nFilterIndex), 1, std::max<int>(1, static_cast<int>(filters.size()))) - 1;
+    const int first =
+        std::clamp(static_cast<int>(request->nFilterIndex), 1, std::max<int>(1, static_cast<int>(filters.size()))) - 1;
     QString folder = QFile::decodeName(request->lpstrInitialDir ? request->lpstrInitialDir : "");
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -220,7 +227,8 @@ BOOL GetSaveFileName(OPENFILENAME* request) {
         // A test answers as the user would: with a path (relative to the offered folder) or none;
         // a name that cannot be used is refused, and the dialog asked again.
         for (;;) {
-            const std::string answer = Handler()(folder.toStdString(), request->lpstrFile, static_cast<int>(request->nFilterIndex));
+            const std::string answer =
+                Handler()(folder.toStdString(), request->lpstrFile, static_cast<int>(request->nFilterIndex));
             if (answer.empty()) return FALSE;
             chosen = withExtension(QDir(folder).absoluteFilePath(QString::fromStdString(answer)), chosenFilter);
             const QString why = UnusableName(chosen);
@@ -240,10 +248,12 @@ BOOL GetSaveFileName(OPENFILENAME* request) {
             dialog.setDefaultSuffix(filters[static_cast<std::size_t>(first)].extension);
         }
         // A name without an extension gets the extension of the pattern chosen now.
-        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, filters, names](const QString& name) {
-            const qsizetype index = names.indexOf(name);
-            if (index >= 0) dialog.setDefaultSuffix(filters[static_cast<std::size_t>(index)].extension);
-        });
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&dialog, filters, names](const QString& name) {
+                             const qsizetype index = names.indexOf(name);
+                             if (index >= 0)
+                                 dialog.setDefaultSuffix(filters[static_cast<std::size_t>(index)].extension);
+                         });
         dialog.selectFile(QFile::decodeName(request->lpstrFile));
         FrameStandardWindow(&dialog, true);
         const QPointer<QWidget> focus = ownerWindow ? ownerWindow->focusWidget() : nullptr;
@@ -256,7 +266,8 @@ BOOL GetSaveFileName(OPENFILENAME* request) {
 
     const QByteArray path = QFile::encodeName(chosen);
     if (static_cast<DWORD>(path.size()) + 1 > request->nMaxFile) return FALSE;
-    CopyText(std::string_view(path.constData(), static_cast<std::size_t>(path.size())), request->lpstrFile, request->nMaxFile);
+    CopyText(std::string_view(path.constData(), static_cast<std::size_t>(path.size())), request->lpstrFile,
+             request->nMaxFile);
     request->nFilterIndex = static_cast<DWORD>(chosenFilter + 1);
     const qsizetype slash = path.lastIndexOf('/');
     const qsizetype dot = path.lastIndexOf('.');

@@ -33,7 +33,8 @@ void Tell(const QString& text, LPSTR buffer, int size) {
 using namespace stipendo::platform;
 
 int GetSettingsFilePath(LPCSTR name, LPSTR buffer, int size) {
-    const QString path = QDir::toNativeSeparators(SettingsFolder() + QLatin1Char('/') + QString::fromUtf8(name ? name : ""));
+    const QString path =
+        QDir::toNativeSeparators(SettingsFolder() + QLatin1Char('/') + QString::fromUtf8(name ? name : ""));
     Tell(path, buffer, size);
     return static_cast<int>(path.toUtf8().size());
 }
@@ -70,7 +71,8 @@ BOOL WriteSettingsFile(LPCSTR name, LPCSTR data, DWORD size, LPSTR failure, int 
     QString reason;
     if (!QDir().mkpath(folder)) {
         reason = QStringLiteral("The folder %1 cannot be made.").arg(QDir::toNativeSeparators(folder));
-    } else if (WriteWhole(QFile::encodeName(path), QByteArray(data ? data : "", static_cast<qsizetype>(size)), &reason)) {
+    } else if (WriteWhole(QFile::encodeName(path), QByteArray(data ? data : "", static_cast<qsizetype>(size)),
+                          &reason)) {
         return TRUE;
     }
     Tell(SaveFailureMessage(path, reason), failure, failureSize);

@@ -35,12 +35,12 @@ QString LoopReason() { return QStringLiteral("It is a symbolic link that leads r
 
 // Why something that is not a regular file is not written over.
 QString NotAFileReason(mode_t mode) {
-    const char* what = S_ISDIR(mode)                      ? "a folder"
-                       : S_ISFIFO(mode)                   ? "a named pipe (FIFO)"
-                       : S_ISSOCK(mode)                   ? "a socket"
-                       : S_ISCHR(mode) || S_ISBLK(mode)   ? "a device"
-                       : S_ISLNK(mode)                    ? "a symbolic link"
-                                                          : "something other";
+    const char* what = S_ISDIR(mode)                    ? "a folder"
+                       : S_ISFIFO(mode)                 ? "a named pipe (FIFO)"
+                       : S_ISSOCK(mode)                 ? "a socket"
+                       : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
+                       : S_ISLNK(mode)                  ? "a symbolic link"
+                                                        : "something other";
     return QStringLiteral("It is %1, not a file. Only a file can be replaced.").arg(QLatin1String(what));
 }
 
@@ -55,8 +55,9 @@ QString ReasonFrom(const QFileDevice& file, qint64 bytesAvailable) {
     // likely reason, and one the user can do something about, so it is named when it is so.
     if (bytesAvailable >= 0 && bytesAvailable < kNearlyFull) return SystemReason(ENOSPC);
     const QString reason = file.errorString();
-    return reason.isEmpty() || reason == QLatin1String("Unknown error") ? QStringLiteral("The file could not be written.")
-                                                                       : reason;
+    return reason.isEmpty() || reason == QLatin1String("Unknown error")
+               ? QStringLiteral("The file could not be written.")
+               : reason;
 }
 
 // Where the contents of `path` go: the file it names, symbolic links followed, or a name where
@@ -168,7 +169,8 @@ bool WholeFile::open() {
     // (vfat, NFS, FUSE); then the file is named beside the target until then.
     if (::access("/proc/self/fd", X_OK) == 0) {
         descriptor_ = ::open(FolderOf(target_).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-        if (descriptor_ < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return fail(SystemReason(errno));
+        if (descriptor_ < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+            return fail(SystemReason(errno));
     }
     for (int tries = 0; descriptor_ < 0; ++tries) {
         const QByteArray name = NameBeside(target_);

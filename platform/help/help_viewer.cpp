@@ -6,11 +6,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -55,7 +55,7 @@ constexpr std::size_t kMaxHelpLineBytes = 2000;
 struct HelpFileContents {
     bool exists = false;  // false: look in the next folder
     QByteArray text;
-    QString problem;      // why it cannot be shown, or empty
+    QString problem;  // why it cannot be shown, or empty
 };
 
 // Opens the help file only if it is a regular file of sane size: a pipe, a device or a link to
@@ -78,7 +78,8 @@ HelpFileContents ReadHelpFile(const QString& path) {
         contents.text.resize(static_cast<qsizetype>(info.st_size) + 1);
         qsizetype got = 0;
         while (got < contents.text.size()) {
-            const ssize_t n = ::read(fd, contents.text.data() + got, static_cast<std::size_t>(contents.text.size() - got));
+            const ssize_t n =
+                ::read(fd, contents.text.data() + got, static_cast<std::size_t>(contents.text.size() - got));
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) break;
             got += n;
@@ -139,8 +140,8 @@ public:
             if (!contents.exists) continue;
             problem = contents.problem;
             if (problem.isEmpty()) {
-                document_ = ParseHelpDocument(std::string_view(contents.text.constData(),
-                                                               static_cast<std::size_t>(contents.text.size())));
+                document_ = ParseHelpDocument(
+                    std::string_view(contents.text.constData(), static_cast<std::size_t>(contents.text.size())));
                 problem = HelpDocumentProblem(document_);
             }
             if (problem.isEmpty()) {
@@ -154,14 +155,17 @@ public:
             setWindowTitle(QStringLiteral("Help"));
             QString html;
             if (problem.isEmpty()) {
-                html = QStringLiteral("<h2>Help is not available</h2><p>The help file <b>%1</b> could not be "
-                                      "found. It is looked for in:</p><ul>")
+                html = QStringLiteral(
+                           "<h2>Help is not available</h2><p>The help file <b>%1</b> could not be "
+                           "found. It is looked for in:</p><ul>")
                            .arg(fileName.toHtmlEscaped());
-                for (const QString& folder : HelpFolders()) html += QStringLiteral("<li>%1</li>").arg(folder.toHtmlEscaped());
+                for (const QString& folder : HelpFolders())
+                    html += QStringLiteral("<li>%1</li>").arg(folder.toHtmlEscaped());
                 html += QStringLiteral("</ul>");
             } else {
-                html = QStringLiteral("<h2>Help is not available</h2><p>The help file <b>%1</b> cannot be shown: %2.</p>")
-                           .arg(fileName.toHtmlEscaped(), problem.toHtmlEscaped());
+                html =
+                    QStringLiteral("<h2>Help is not available</h2><p>The help file <b>%1</b> cannot be shown: %2.</p>")
+                        .arg(fileName.toHtmlEscaped(), problem.toHtmlEscaped());
             }
             browser_->setHtml(html);
             back_->setEnabled(false);

@@ -1,11 +1,11 @@
 // The Print dialog: Qt's print dialog for the PRINTDLG record, on the default printer.
 #include <QFile>
-#include <QPrintDialog>
 #include <QLocale>
 #include <QPageSize>
+#include <QPointer>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QPointer>
 #include <QRadioButton>
 #include <QTimer>
 
@@ -45,9 +45,9 @@ namespace {
 // dialog offers no choice that would be ignored (page ranges, the current page or selection,
 // odd or even pages, reverse order, the in-dialog preview).
 void OfferOnlyWhatIsHonoured(QPrintDialog& dialog) {
-    static const char* const kIgnored[] = {"printRange",       "from",          "to",           "pagesRadioButton",
-                                           "pagesLineEdit",    "printCurrentPage", "printSelection", "pageSetLabel",
-                                           "pageSetCombo",     "reverse",       "preview"};
+    static const char* const kIgnored[] = {
+        "printRange",     "from",         "to",           "pagesRadioButton", "pagesLineEdit", "printCurrentPage",
+        "printSelection", "pageSetLabel", "pageSetCombo", "reverse",          "preview"};
     for (const char* name : kIgnored) {
         if (auto* widget = dialog.findChild<QWidget*>(QString::fromLatin1(name))) widget->hide();
     }
@@ -82,7 +82,7 @@ HDC CreateDC(LPCSTR /*driver*/, LPCSTR device, LPCSTR output, const void* /*init
         destination.file = file;
         destination.resolution = 1200;
         const QPageSize paper(QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
-                                                                                               : QPageSize::A4);
+                                                                                                 : QPageSize::A4);
         destination.layout = QPageLayout(paper, QPageLayout::Portrait, QMarginsF(10, 10, 10, 10), QPageLayout::Point);
         return AddPrinterContext(std::move(destination), nullptr);
     }

@@ -28,19 +28,15 @@ public:
 
     int escape(int code, int /*inCount*/, LPCSTR /*inData*/, void* /*outData*/) override {
         switch (code) {
-            case SETABORTPROC:
-                return 1;
-            case STARTDOC:
-                return !painter_.isActive() && painter_.begin(printer_) ? 1 : SP_ERROR;
+            case SETABORTPROC: return 1;
+            case STARTDOC: return !painter_.isActive() && painter_.begin(printer_) ? 1 : SP_ERROR;
             case NEWFRAME:
                 if (!painter_.isActive()) return SP_ERROR;
                 pageEnded_ = true;
                 resetAttributes();
                 return 1;
-            case ENDDOC:
-                return painter_.isActive() && painter_.end() ? 1 : SP_ERROR;
-            default:
-                return 0;
+            case ENDDOC: return painter_.isActive() && painter_.end() ? 1 : SP_ERROR;
+            default: return 0;
         }
     }
 
@@ -70,8 +66,9 @@ constexpr int kMaxResolution = 1200;
 using namespace stipendo::platform;
 
 int PrintPreview(const PRINTPREVIEW* request) {
-    if (request == nullptr || request->lStructSize != sizeof(PRINTPREVIEW) || request->lpfnDraw == nullptr) return IDCANCEL;
-    PrintServiceAnswers();  // a silent print service shows as no printer, at once
+    if (request == nullptr || request->lStructSize != sizeof(PRINTPREVIEW) || request->lpfnDraw == nullptr)
+        return IDCANCEL;
+    PrintServiceAnswers();                       // a silent print service shows as no printer, at once
     QPrinter printer(QPrinter::HighResolution);  // the default printer, as Print starts on it
     printer.setResolution(std::clamp(printer.resolution(), 72, kMaxResolution));
 

@@ -17,11 +17,12 @@ namespace {
 
 // The CUPS calls the program makes, each under its own name: the library is loaded at the
 // first print, so that a program that never prints needs no print service at all.
-#define STIPENDO_CUPS_FUNCTIONS(X)                                                                 \
-    X(cupsServer) X(cupsSetServer) X(ippPort) X(cupsEncryption) X(httpConnect2) X(httpSetTimeout) \
-    X(httpClose) X(ippNewRequest) X(cupsDoRequest) X(ippDelete) X(cupsGetDefault2) X(cupsCreateJob) \
-    X(cupsStartDocument) X(cupsWriteRequestData) X(cupsFinishDocument) X(cupsCancelJob2)          \
-    X(cupsLastErrorString) X(cupsGetNamedDest) X(cupsFreeDests) X(cupsAddOption) X(cupsFreeOptions)
+#define STIPENDO_CUPS_FUNCTIONS(X)                                                                                     \
+    X(cupsServer)                                                                                                      \
+    X(cupsSetServer) X(ippPort) X(cupsEncryption) X(httpConnect2) X(httpSetTimeout) X(httpClose) X(ippNewRequest)      \
+        X(cupsDoRequest) X(ippDelete) X(cupsGetDefault2) X(cupsCreateJob) X(cupsStartDocument) X(cupsWriteRequestData) \
+            X(cupsFinishDocument) X(cupsCancelJob2) X(cupsLastErrorString) X(cupsGetNamedDest) X(cupsFreeDests)        \
+                X(cupsAddOption) X(cupsFreeOptions)
 
 struct CupsLibrary {
 #define STIPENDO_CUPS_POINTER(name) decltype(&::name) name = nullptr;
@@ -36,7 +37,7 @@ const CupsLibrary& Cups() {
         void* library = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
         if (library == nullptr) return f;
         f.loaded = true;
-#define STIPENDO_CUPS_RESOLVE(name)                                          \
+#define STIPENDO_CUPS_RESOLVE(name)                                     \
     f.name = reinterpret_cast<decltype(f.name)>(dlsym(library, #name)); \
     f.loaded = f.loaded && f.name != nullptr;
         STIPENDO_CUPS_FUNCTIONS(STIPENDO_CUPS_RESOLVE)
@@ -89,7 +90,8 @@ private:
     static constexpr int kDeadlineSliceMs = 100;
 
     int remainingMs() const {
-        return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(*deadline_ - Clock::now()).count());
+        return static_cast<int>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(*deadline_ - Clock::now()).count());
     }
 
     // Called when the service has not answered for a whole wait: stop waiting, unless a
@@ -183,7 +185,8 @@ PrintSubmission SubmitPrintJob(const PrintJob& job) {
     }
     cups_option_t* options = nullptr;
     int count = 0;
-    for (const auto& [name, value] : job.options) count = cups.cupsAddOption(name.c_str(), value.c_str(), count, &options);
+    for (const auto& [name, value] : job.options)
+        count = cups.cupsAddOption(name.c_str(), value.c_str(), count, &options);
     const QByteArray title = job.title.toUtf8();
     const int id = cups.cupsCreateJob(connection.get(), queue.constData(), title.constData(), count, options);
     cups.cupsFreeOptions(count, options);
@@ -198,8 +201,8 @@ PrintSubmission SubmitPrintJob(const PrintJob& job) {
         }
         return result;
     }
-    bool sent = cups.cupsStartDocument(connection.get(), queue.constData(), id, title.constData(), CUPS_FORMAT_PDF, 1) ==
-                HTTP_STATUS_CONTINUE;
+    bool sent = cups.cupsStartDocument(connection.get(), queue.constData(), id, title.constData(), CUPS_FORMAT_PDF,
+                                       1) == HTTP_STATUS_CONTINUE;
     char buffer[64 * 1024];
     while (sent) {
         const qint64 got = document.read(buffer, sizeof buffer);
@@ -208,7 +211,8 @@ PrintSubmission SubmitPrintJob(const PrintJob& job) {
             result.error = document.errorString();
         }
         if (got <= 0) break;
-        sent = cups.cupsWriteRequestData(connection.get(), buffer, static_cast<std::size_t>(got)) == HTTP_STATUS_CONTINUE;
+        sent =
+            cups.cupsWriteRequestData(connection.get(), buffer, static_cast<std::size_t>(got)) == HTTP_STATUS_CONTINUE;
     }
     if (sent) sent = cups.cupsFinishDocument(connection.get(), queue.constData()) == IPP_STATUS_OK;
     if (!sent) {

@@ -17,22 +17,22 @@ inline constexpr int kPrintServiceWaitMs = 2000;
 
 // Asks the print service the environment and configuration name whether it answers, in one
 // question of at most kPrintServiceWaitMs, connecting included; the answer stands for a few
-// seconds, so that a job asks once. When it does not answer, the CUPS library is pointed at no service for the rest of this program's use of
-// it, until a later check finds the service answering again, so that the Print dialog and the
+// seconds, so that a job asks once. When it does not answer, the CUPS library is pointed at no service for the rest of
+// this program's use of it, until a later check finds the service answering again, so that the Print dialog and the
 // printer lists behind it see "no printers" at once instead of waiting on it.
 bool PrintServiceAnswers();
 
 struct PrintJob {
-    QString queue;      // empty: the default destination
-    QString file;       // the document (PDF) to send
-    QString title;      // the job's name in the queue
+    QString queue;                               // empty: the default destination
+    QString file;                                // the document (PDF) to send
+    QString title;                               // the job's name in the queue
     std::map<std::string, std::string> options;  // CUPS job options
 };
 
 struct PrintSubmission {
     bool accepted = false;
-    QString queue;   // the queue it went to, or was meant for (the default's name when known)
-    QString error;   // why not, in CUPS's own words where it gives them
+    QString queue;  // the queue it went to, or was meant for (the default's name when known)
+    QString error;  // why not, in CUPS's own words where it gives them
 };
 
 // Hands the document to the queue as one job. The job either is accepted whole or is cancelled:

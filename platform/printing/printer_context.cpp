@@ -16,7 +16,8 @@ constexpr int kMaxResolution = 1200;
 
 QString WindowTitle(HWND window) {
     const WindowRecord* record = FindWindowRecord(window);
-    return record && record->widget ? record->widget->window()->windowTitle() : QGuiApplication::applicationDisplayName();
+    return record && record->widget ? record->widget->window()->windowTitle()
+                                    : QGuiApplication::applicationDisplayName();
 }
 
 }  // namespace
@@ -57,17 +58,11 @@ PrinterContext::~PrinterContext() {
 
 int PrinterContext::escape(int code, int inCount, LPCSTR inData, void* /*outData*/) {
     switch (code) {
-        case SETABORTPROC:
-            abortProcedure_ = inData ? *reinterpret_cast<const ABORTPROC*>(inData) : nullptr;
-            return 1;
-        case STARTDOC:
-            return startDocument(QString::fromUtf8(inData ? inData : "", inData ? inCount : 0));
-        case NEWFRAME:
-            return endPage();
-        case ENDDOC:
-            return endDocument();
-        default:
-            return 0;
+        case SETABORTPROC: abortProcedure_ = inData ? *reinterpret_cast<const ABORTPROC*>(inData) : nullptr; return 1;
+        case STARTDOC: return startDocument(QString::fromUtf8(inData ? inData : "", inData ? inCount : 0));
+        case NEWFRAME: return endPage();
+        case ENDDOC: return endDocument();
+        default: return 0;
     }
 }
 
@@ -131,7 +126,7 @@ int PrinterContext::endDocument() {
     job.options = {{"copies", "1"}, {"collate", "false"}};
     job.options["sides"] = destination_.duplex == QPrinter::DuplexLongSide    ? "two-sided-long-edge"
                            : destination_.duplex == QPrinter::DuplexShortSide ? "two-sided-short-edge"
-                                                                                : "one-sided";
+                                                                              : "one-sided";
     const PrintSubmission submission = SubmitPrintJob(job);
     if (!submission.queue.isEmpty()) destination_.printer = submission.queue;
     if (!submission.accepted) return fail(submission.error);

@@ -17,23 +17,40 @@ struct NamedValue {
 
 // Every style name a template may use.
 constexpr NamedValue kStyles[] = {
-    {"WS_OVERLAPPED", WS_OVERLAPPED}, {"WS_POPUP", WS_POPUP},
-    {"WS_CHILD", WS_CHILD},           {"WS_VISIBLE", WS_VISIBLE},
-    {"WS_DISABLED", WS_DISABLED},     {"WS_CAPTION", WS_CAPTION},
-    {"WS_BORDER", WS_BORDER},         {"WS_DLGFRAME", WS_DLGFRAME},
-    {"WS_VSCROLL", WS_VSCROLL},       {"WS_HSCROLL", WS_HSCROLL},
-    {"WS_SYSMENU", WS_SYSMENU},       {"WS_THICKFRAME", WS_THICKFRAME},
-    {"WS_GROUP", WS_GROUP},           {"WS_TABSTOP", WS_TABSTOP},
-    {"WS_MINIMIZEBOX", WS_MINIMIZEBOX}, {"WS_MAXIMIZEBOX", WS_MAXIMIZEBOX},
-    {"DS_SETFONT", DS_SETFONT},       {"DS_MODALFRAME", DS_MODALFRAME},
-    {"SS_LEFT", SS_LEFT},             {"SS_CENTER", SS_CENTER},
-    {"SS_RIGHT", SS_RIGHT},           {"SS_BLACKFRAME", SS_BLACKFRAME},
-    {"SS_NOPREFIX", SS_NOPREFIX},     {"ES_LEFT", ES_LEFT},
-    {"ES_UPPERCASE", ES_UPPERCASE},   {"ES_AUTOHSCROLL", ES_AUTOHSCROLL},
-    {"BS_PUSHBUTTON", BS_PUSHBUTTON}, {"BS_DEFPUSHBUTTON", BS_DEFPUSHBUTTON},
-    {"CBS_DROPDOWNLIST", CBS_DROPDOWNLIST}, {"CBS_SORT", CBS_SORT},
-    {"CBS_HASSTRINGS", CBS_HASSTRINGS}, {"LBS_NOTIFY", LBS_NOTIFY},
-    {"LBS_SORT", LBS_SORT},           {"LBS_HASSTRINGS", LBS_HASSTRINGS},
+    {"WS_OVERLAPPED", WS_OVERLAPPED},
+    {"WS_POPUP", WS_POPUP},
+    {"WS_CHILD", WS_CHILD},
+    {"WS_VISIBLE", WS_VISIBLE},
+    {"WS_DISABLED", WS_DISABLED},
+    {"WS_CAPTION", WS_CAPTION},
+    {"WS_BORDER", WS_BORDER},
+    {"WS_DLGFRAME", WS_DLGFRAME},
+    {"WS_VSCROLL", WS_VSCROLL},
+    {"WS_HSCROLL", WS_HSCROLL},
+    {"WS_SYSMENU", WS_SYSMENU},
+    {"WS_THICKFRAME", WS_THICKFRAME},
+    {"WS_GROUP", WS_GROUP},
+    {"WS_TABSTOP", WS_TABSTOP},
+    {"WS_MINIMIZEBOX", WS_MINIMIZEBOX},
+    {"WS_MAXIMIZEBOX", WS_MAXIMIZEBOX},
+    {"DS_SETFONT", DS_SETFONT},
+    {"DS_MODALFRAME", DS_MODALFRAME},
+    {"SS_LEFT", SS_LEFT},
+    {"SS_CENTER", SS_CENTER},
+    {"SS_RIGHT", SS_RIGHT},
+    {"SS_BLACKFRAME", SS_BLACKFRAME},
+    {"SS_NOPREFIX", SS_NOPREFIX},
+    {"ES_LEFT", ES_LEFT},
+    {"ES_UPPERCASE", ES_UPPERCASE},
+    {"ES_AUTOHSCROLL", ES_AUTOHSCROLL},
+    {"BS_PUSHBUTTON", BS_PUSHBUTTON},
+    {"BS_DEFPUSHBUTTON", BS_DEFPUSHBUTTON},
+    {"CBS_DROPDOWNLIST", CBS_DROPDOWNLIST},
+    {"CBS_SORT", CBS_SORT},
+    {"CBS_HASSTRINGS", CBS_HASSTRINGS},
+    {"LBS_NOTIFY", LBS_NOTIFY},
+    {"LBS_SORT", LBS_SORT},
+    {"LBS_HASSTRINGS", LBS_HASSTRINGS},
     {"LBS_DISABLENOSCROLL", LBS_DISABLENOSCROLL},
 };
 
@@ -57,9 +74,7 @@ public:
         if (pos_ >= text_.size()) return token;
         const char c = text_[pos_];
         if (c == '"') return lexString(token);
-        if (IsAsciiDigit(c) ||
-            (c == '-' && pos_ + 1 < text_.size() &&
-             IsAsciiDigit(text_[pos_ + 1]))) {
+        if (IsAsciiDigit(c) || (c == '-' && pos_ + 1 < text_.size() && IsAsciiDigit(text_[pos_ + 1]))) {
             return lexNumber(token);
         }
         if (IsAsciiLetter(c) || c == '_') {
@@ -108,8 +123,7 @@ private:
         const std::size_t digits = pos_;
         while (pos_ < text_.size() && IsAsciiHexDigit(text_[pos_])) ++pos_;
         unsigned long magnitude = 0;
-        const auto [end, error] =
-            std::from_chars(text_.data() + digits, text_.data() + pos_, magnitude, base);
+        const auto [end, error] = std::from_chars(text_.data() + digits, text_.data() + pos_, magnitude, base);
         if (error != std::errc() || end != text_.data() + pos_) {
             throw ResourceScriptError("line " + std::to_string(line_) + ": bad number");
         }
@@ -267,9 +281,7 @@ private:
     bool isWord(std::string_view word) const {
         return current_.kind == TokenKind::Word && AsciiUpper(current_.text) == word;
     }
-    bool isSymbol(char symbol) const {
-        return current_.kind == TokenKind::Symbol && current_.text[0] == symbol;
-    }
+    bool isSymbol(char symbol) const { return current_.kind == TokenKind::Symbol && current_.text[0] == symbol; }
 
     void expectWord(std::string_view word) {
         if (!isWord(word)) fail("expected " + std::string(word));

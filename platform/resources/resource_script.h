@@ -39,7 +39,7 @@ struct DialogTemplate {
     std::string name;  // upper case, or the number as decimal text
     std::uint32_t style = 0;
     int x = 0, y = 0, width = 0, height = 0;  // dialog units
-    std::string className;  // empty for the dialog manager's own class
+    std::string className;                    // empty for the dialog manager's own class
     std::string caption;
     int fontPointSize = 0;  // 0: no FONT line (the system font)
     std::string fontFace;
@@ -58,8 +58,8 @@ struct ResourceScript {
     // Keys of the dialog with the same name: NAME ACCELERATORS BEGIN "^C", id ... END.
     std::map<std::string, std::vector<Accelerator>> accelerators;
     std::map<unsigned, std::string> strings;
-    std::map<std::string, std::string> icons;       // upper-case name -> file name
-    std::map<std::string, std::string> bitmaps;     // upper-case name -> file name
+    std::map<std::string, std::string> icons;    // upper-case name -> file name
+    std::map<std::string, std::string> bitmaps;  // upper-case name -> file name
 
     const DialogTemplate* findDialog(std::string_view name) const;
     const std::vector<Accelerator>* findAccelerators(std::string_view name) const;

@@ -71,7 +71,6 @@ void ReplaceResourceScript(std::optional<std::string> text) {
 }
 }  // namespace testing
 
-
 }  // namespace stipendo::platform
 
 using namespace stipendo::platform;

@@ -86,10 +86,8 @@ bool IsShowable(QChar c) {
         case QChar::Other_Control:
         case QChar::Other_Format:
         case QChar::Other_NotAssigned:
-        case QChar::Other_PrivateUse:
-            return false;
-        default:
-            return true;
+        case QChar::Other_PrivateUse: return false;
+        default: return true;
     }
 }
 
@@ -185,8 +183,7 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const QFontMetrics metrics(option.font);
-        return {metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()) + kTextIndent,
-                metrics.height()};
+        return {metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()) + kTextIndent, metrics.height()};
     }
 };
 
@@ -309,17 +306,10 @@ LRESULT ListMessage(ListControl* list, UINT message, WPARAM wParam, LPARAM lPara
         case LB_GETCURSEL:
             answer = list->currentRow() >= 0 && list->currentItem()->isSelected() ? list->currentRow() : LB_ERR;
             break;
-        case LB_GETCOUNT:
-            answer = count;
-            break;
-        case LB_GETTEXTLEN:
-            answer = valid ? list->item(index)->text().toUtf8().size() : LB_ERR;
-            break;
-        case LB_GETTEXT:
-            answer = valid ? CopyOut(list->item(index)->text(), lParam) : LB_ERR;
-            break;
-        default:
-            break;
+        case LB_GETCOUNT: answer = count; break;
+        case LB_GETTEXTLEN: answer = valid ? list->item(index)->text().toUtf8().size() : LB_ERR; break;
+        case LB_GETTEXT: answer = valid ? CopyOut(list->item(index)->text(), lParam) : LB_ERR; break;
+        default: break;
     }
     list->changingProgrammatically = false;
     return answer;
@@ -327,11 +317,8 @@ LRESULT ListMessage(ListControl* list, UINT message, WPARAM wParam, LPARAM lPara
 
 LRESULT EditMessage(EditControl* edit, UINT message, WPARAM wParam) {
     switch (message) {
-        case EM_LIMITTEXT:
-            edit->textLimit = static_cast<int>(std::min<WPARAM>(wParam, 0x7FFF));
-            return 0;
-        default:
-            return 0;
+        case EM_LIMITTEXT: edit->textLimit = static_cast<int>(std::min<WPARAM>(wParam, 0x7FFF)); return 0;
+        default: return 0;
     }
 }
 
@@ -345,17 +332,11 @@ LRESULT ComboMessage(QComboBox* combo, UINT message, WPARAM wParam, LPARAM lPara
             combo->addItem(FromUtf8(lParam));
             if (combo->count() == 1) combo->setCurrentIndex(-1);  // nothing selected yet
             return combo->count() - 1;
-        case CB_SETCURSEL:
-            combo->setCurrentIndex(valid ? index : -1);
-            return valid ? index : CB_ERR;
-        case CB_GETCURSEL:
-            return combo->currentIndex() >= 0 ? combo->currentIndex() : CB_ERR;
-        case CB_GETCOUNT:
-            return combo->count();
-        case CB_GETLBTEXT:
-            return valid ? CopyOut(combo->itemText(index), lParam) : CB_ERR;
-        default:
-            return 0;
+        case CB_SETCURSEL: combo->setCurrentIndex(valid ? index : -1); return valid ? index : CB_ERR;
+        case CB_GETCURSEL: return combo->currentIndex() >= 0 ? combo->currentIndex() : CB_ERR;
+        case CB_GETCOUNT: return combo->count();
+        case CB_GETLBTEXT: return valid ? CopyOut(combo->itemText(index), lParam) : CB_ERR;
+        default: return 0;
     }
 }
 
@@ -492,16 +473,14 @@ void ArrangeControls(QWidget* dialog, const std::vector<std::pair<int, QWidget*>
 
 LRESULT ControlMessage(QWidget* widget, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_SETTEXT:
-            SetControlText(widget, FromUtf8(lParam).toStdString());
-            return TRUE;
+        case WM_SETTEXT: SetControlText(widget, FromUtf8(lParam).toStdString()); return TRUE;
         case WM_GETTEXT: {
             // wParam: the buffer's size; answers the bytes copied.
             const std::string text = ControlText(widget);
-            return static_cast<LRESULT>(CopyText(text, reinterpret_cast<char*>(lParam), static_cast<std::size_t>(wParam)));
+            return static_cast<LRESULT>(
+                CopyText(text, reinterpret_cast<char*>(lParam), static_cast<std::size_t>(wParam)));
         }
-        case WM_GETTEXTLENGTH:
-            return static_cast<LRESULT>(ControlText(widget).size());
+        case WM_GETTEXTLENGTH: return static_cast<LRESULT>(ControlText(widget).size());
         case WM_SETFONT: {
             const auto font = reinterpret_cast<HFONT>(wParam);
             if (const FontObject* object = FindFont(font)) {
@@ -512,10 +491,8 @@ LRESULT ControlMessage(QWidget* widget, UINT message, WPARAM wParam, LPARAM lPar
             }
             return 0;
         }
-        case WM_GETFONT:
-            return static_cast<LRESULT>(widget->property(kFontProperty).value<std::uintptr_t>());
-        default:
-            break;
+        case WM_GETFONT: return static_cast<LRESULT>(widget->property(kFontProperty).value<std::uintptr_t>());
+        default: break;
     }
     if (auto* list = dynamic_cast<ListControl*>(widget)) return ListMessage(list, message, wParam, lParam);
     if (auto* combo = qobject_cast<QComboBox*>(widget)) return ComboMessage(combo, message, wParam, lParam);

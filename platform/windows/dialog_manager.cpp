@@ -64,10 +64,8 @@ bool IsInputEvent(QEvent::Type type) {
         case QEvent::Wheel:
         case QEvent::ContextMenu:
         case QEvent::Shortcut:
-        case QEvent::ShortcutOverride:
-            return true;
-        default:
-            return false;
+        case QEvent::ShortcutOverride: return true;
+        default: return false;
     }
 }
 
@@ -127,8 +125,8 @@ void DialogWindow::setDialogFont(HFONT font) {
         setFont(object->font);
         const QFontMetrics metrics(object->font);
         // The average width of the alphabet, rounded as the classic dialog manager rounds it.
-        const int alphabet = metrics.horizontalAdvance(
-            QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+        const int alphabet =
+            metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
         baseUnitX_ = (alphabet / 26 + 1) / 2;
         baseUnitY_ = metrics.height();
     }
@@ -157,7 +155,8 @@ void DialogWindow::buildControls(const DialogTemplate& dialogTemplate) {
         PlaceControl(widget, QRect(QPoint(unitsToPixelsX(control.x), unitsToPixelsY(control.y)) + clientOrigin(),
                                    QSize(unitsToPixelsX(control.width), unitsToPixelsY(control.height))));
         widget->installEventFilter(this);
-        if (auto* scrollArea = qobject_cast<QAbstractScrollArea*>(widget)) scrollArea->viewport()->installEventFilter(this);
+        if (auto* scrollArea = qobject_cast<QAbstractScrollArea*>(widget))
+            scrollArea->viewport()->installEventFilter(this);
 
         auto* label = qobject_cast<QLabel*>(widget);
         if (widget->focusPolicy() != Qt::NoFocus) {
@@ -216,37 +215,27 @@ LRESULT DialogWindow::defaultMessage(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         case WM_SYSCOMMAND:
             switch (wParam & 0xFFF0) {
-                case SC_CLOSE:
-                    send(WM_CLOSE, 0, 0);
-                    break;
+                case SC_CLOSE: send(WM_CLOSE, 0, 0); break;
                 case SC_MINIMIZE:
                     if (WindowManagerPresent()) showMinimized();  // otherwise nothing could restore it
                     break;
-                case SC_RESTORE:
-                    showNormal();
-                    break;
+                case SC_RESTORE: showNormal(); break;
                 case SC_MOVE:
                     if (windowHandle()) windowHandle()->startSystemMove();
                     break;
-                default:
-                    break;
+                default: break;
             }
             return 0;
-        case WM_GETFONT:
-            return reinterpret_cast<LRESULT>(font_);
-        case WM_SETFONT:
-            setDialogFont(reinterpret_cast<HFONT>(wParam));
-            return 0;
+        case WM_GETFONT: return reinterpret_cast<LRESULT>(font_);
+        case WM_SETFONT: setDialogFont(reinterpret_cast<HFONT>(wParam)); return 0;
         case WM_GETTEXT: {
             const QByteArray title = windowTitle().toUtf8();
-            return static_cast<LRESULT>(CopyText(std::string_view(title.constData(), static_cast<std::size_t>(title.size())),
-                                                 reinterpret_cast<char*>(lParam), static_cast<std::size_t>(wParam)));
+            return static_cast<LRESULT>(
+                CopyText(std::string_view(title.constData(), static_cast<std::size_t>(title.size())),
+                         reinterpret_cast<char*>(lParam), static_cast<std::size_t>(wParam)));
         }
-        case WM_SETTEXT:
-            setWindowTitle(QString::fromUtf8(reinterpret_cast<const char*>(lParam)));
-            return TRUE;
-        default:
-            return 0;
+        case WM_SETTEXT: setWindowTitle(QString::fromUtf8(reinterpret_cast<const char*>(lParam))); return TRUE;
+        default: return 0;
     }
 }
 
@@ -286,8 +275,8 @@ void DialogWindow::applyControlColors() {
         const auto color = brushColor(HandleOfWidget(widget), kind);
         if (!color) continue;
         const QPalette::ColorRole role = kind == CTLCOLOR_EDIT || kind == CTLCOLOR_LISTBOX ? QPalette::Base
-                                         : kind == CTLCOLOR_BTN                           ? QPalette::Button
-                                                                                          : QPalette::Window;
+                                         : kind == CTLCOLOR_BTN                            ? QPalette::Button
+                                                                                           : QPalette::Window;
         if (widget->palette().color(role) == *color) continue;
         QPalette palette = widget->palette();
         palette.setColor(role, *color);
@@ -374,12 +363,13 @@ QPushButton* DialogWindow::defaultButton() const {
 bool DialogWindow::handleAccelerator(QKeyEvent* event) {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     const int key = event->key();
-    if (key < Qt::Key_A || key > Qt::Key_Z || (modifiers != Qt::ControlModifier && modifiers != Qt::NoModifier)) return false;
+    if (key < Qt::Key_A || key > Qt::Key_Z || (modifiers != Qt::ControlModifier && modifiers != Qt::NoModifier))
+        return false;
     // An edit field keeps the keys it edits with: Ctrl+C there copies its own selection.
     if (qobject_cast<QLineEdit*>(QApplication::focusWidget()) &&
-        (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Paste) ||
-         event->matches(QKeySequence::SelectAll) || event->matches(QKeySequence::Undo) ||
-         event->matches(QKeySequence::Redo) || modifiers == Qt::NoModifier)) {
+        (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut) ||
+         event->matches(QKeySequence::Paste) || event->matches(QKeySequence::SelectAll) ||
+         event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo) || modifiers == Qt::NoModifier)) {
         return false;
     }
     for (const Accelerator& accelerator : accelerators_) {
@@ -473,9 +463,12 @@ bool DialogWindow::event(QEvent* event) {
         for (const HWND handle : DialogHandles()) {
             DialogWindow* owned = FindDialog(handle);
             if (owned && owned->showWithOwner_ && owned->parentWidget() == this) {
-                QMetaObject::invokeMethod(owned, [owned] {
-                    if (owned->showWithOwner_) owned->setVisible(true);
-                }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    owned,
+                    [owned] {
+                        if (owned->showWithOwner_) owned->setVisible(true);
+                    },
+                    Qt::QueuedConnection);
             }
         }
     }
@@ -484,7 +477,8 @@ bool DialogWindow::event(QEvent* event) {
         // them there.
         for (const HWND handle : DialogHandles()) {
             DialogWindow* other = FindDialog(handle);
-            if (other && other != this && other->isVisible() && other->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+            if (other && other != this && other->isVisible() &&
+                other->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
                 other->raise();
             }
         }

@@ -137,7 +137,6 @@ DialogWindow* FindDialog(HWND window);
 
 // Creates a dialog from its template, sends WM_INITDIALOG and shows it when the template says
 // so. nullptr when there is no such template.
-HWND CreateDialogFromTemplate(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure,
-                              LPARAM initParam);
+HWND CreateDialogFromTemplate(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure, LPARAM initParam);
 
 }  // namespace stipendo::platform

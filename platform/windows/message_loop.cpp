@@ -1,7 +1,6 @@
 // The message loop primitives a long job's abort procedure uses to keep the program alive.
 #include <QCoreApplication>
 
-
 #include "platform/win16.h"
 
 BOOL PeekMessage(MSG* message, HWND /*window*/, UINT /*first*/, UINT /*last*/, UINT /*remove*/) {

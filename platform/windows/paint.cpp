@@ -47,6 +47,4 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
     return dc;
 }
 
-BOOL EndPaint(HWND /*window*/, const PAINTSTRUCT* paint) {
-    return paint && DeleteDC(paint->hdc) ? TRUE : FALSE;
-}
+BOOL EndPaint(HWND /*window*/, const PAINTSTRUCT* paint) { return paint && DeleteDC(paint->hdc) ? TRUE : FALSE; }

@@ -29,8 +29,8 @@ namespace {
 // listening at the socket that does not answer as a copy does, leaves this one to start on its
 // own. A copy that is itself starting answers well within it.
 constexpr int kStartWaitMs = 2000;
-constexpr int kReplyWaitMs = 1000;       // how long a later request waits for its answer
-constexpr qint64 kMaxLineLength = 256;   // longer requests are not ours
+constexpr int kReplyWaitMs = 1000;      // how long a later request waits for its answer
+constexpr qint64 kMaxLineLength = 256;  // longer requests are not ours
 
 // Whether a folder is the user's alone: a real folder (not a link), owned by the user, that no
 // one else may enter.
@@ -132,8 +132,7 @@ private:
     // its answer now that the window exists, not after the first paint.
     void answerWhatCameMeanwhile() {
         if (!server_.isListening()) return;
-        while (server_.waitForNewConnection(0)) {
-        }
+        while (server_.waitForNewConnection(0)) {}
         for (const QPointer<QLocalSocket>& socket : sockets_) {
             if (socket && socket->state() == QLocalSocket::ConnectedState && socket->waitForReadyRead(0)) serve(socket);
         }
@@ -159,7 +158,8 @@ private:
     static HWND FindLocal(const QByteArray& className) {
         for (const HWND handle : DialogHandles()) {
             DialogWindow* dialog = FindDialog(handle);
-            if (dialog && dialog->owner() == nullptr && dialog->className().toUpper().toUtf8() == className) return handle;
+            if (dialog && dialog->owner() == nullptr && dialog->className().toUpper().toUtf8() == className)
+                return handle;
         }
         return nullptr;
     }
@@ -263,8 +263,8 @@ HWND FindWindowInOtherCopy(const std::string& className) {
             QThread::msleep(50);
             continue;
         }
-        const QByteArray answer = Ask(*socket, "FIND " + QByteArray::fromStdString(className),
-                                      static_cast<int>(deadline.remainingTime()));
+        const QByteArray answer =
+            Ask(*socket, "FIND " + QByteArray::fromStdString(className), static_cast<int>(deadline.remainingTime()));
         if (const HWND window = RemoteHandleFor(socket, answer)) return window;
         // "NONE": it runs but has no such window (it is closing). No answer in time, or one no
         // copy gives: it is frozen, or not a copy at all. Either way, start without it, and
@@ -292,7 +292,8 @@ bool RemoteBringWindowToTop(HWND window) {
 
 bool RemoteShowWindow(HWND window, int command) {
     RemoteWindow* remote = FindRemote(window);
-    return remote && Ask(*remote->socket, "SHOW " + remote->serial + ' ' + QByteArray::number(command), kReplyWaitMs) == "OK";
+    return remote &&
+           Ask(*remote->socket, "SHOW " + remote->serial + ' ' + QByteArray::number(command), kReplyWaitMs) == "OK";
 }
 
 void AnnounceWindow(const std::string& className) { Server().announce(className); }

@@ -24,9 +24,8 @@ SystemMenu::~SystemMenu() { Menus().remove(handle_); }
 
 void SystemMenu::reset() {
     entries_ = {
-        {SC_RESTORE, "&Restore", false}, {SC_MOVE, "&Move", false},
-        {SC_SIZE, "&Size", false},       {SC_MINIMIZE, "Mi&nimize", false},
-        {SC_MAXIMIZE, "Ma&ximize", false}, {0, "", true},
+        {SC_RESTORE, "&Restore", false},     {SC_MOVE, "&Move", false},         {SC_SIZE, "&Size", false},
+        {SC_MINIMIZE, "Mi&nimize", false},   {SC_MAXIMIZE, "Ma&ximize", false}, {0, "", true},
         {SC_CLOSE, "&Close\tAlt+F4", false},
     };
 }
@@ -68,7 +67,8 @@ int SystemMenu::enable(UINT item, UINT flags) {
 
 bool SystemMenu::append(UINT flags, UINT id, LPCSTR text) {
     const bool separator = (flags & MF_SEPARATOR) != 0;
-    entries_.push_back({separator ? 0 : id, separator || text == nullptr ? "" : text, separator, (flags & MF_GRAYED) != 0});
+    entries_.push_back(
+        {separator ? 0 : id, separator || text == nullptr ? "" : text, separator, (flags & MF_GRAYED) != 0});
     return true;
 }
 

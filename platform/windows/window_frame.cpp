@@ -29,9 +29,7 @@ QFont CaptionFont(const QWidget* window) {
     return font;
 }
 
-int CaptionHeight(const QWidget* window) {
-    return std::max(18, QFontMetrics(CaptionFont(window)).height() + 4);
-}
+int CaptionHeight(const QWidget* window) { return std::max(18, QFontMetrics(CaptionFont(window)).height() + 4); }
 
 enum class BoxEdge {
     Raised,        // a button: a dark line inside the shadow, below and right
@@ -160,7 +158,8 @@ protected:
         painter.setFont(CaptionFont(window_));
         painter.setPen(active ? palette.color(QPalette::HighlightedText) : palette.color(QPalette::Window));
         const QRect textArea(left, 0, std::max(0, right - left), height());
-        const QString title = painter.fontMetrics().elidedText(window_->windowTitle(), Qt::ElideRight, textArea.width());
+        const QString title =
+            painter.fontMetrics().elidedText(window_->windowTitle(), Qt::ElideRight, textArea.width());
         painter.drawText(textArea, Qt::AlignCenter | Qt::TextSingleLine, title);
     }
 
@@ -368,16 +367,13 @@ bool WindowFrame::eventFilter(QObject* watched, QEvent* event) {
                 layOut();
                 break;
             case QEvent::Resize:
-            case QEvent::ChildAdded:
-                layOut();
-                break;
+            case QEvent::ChildAdded: layOut(); break;
             case QEvent::ActivationChange:
             case QEvent::WindowTitleChange:
             case QEvent::WindowIconChange:
                 if (caption_) caption_->update();
                 break;
-            default:
-                break;
+            default: break;
         }
     }
     return QObject::eventFilter(watched, event);

@@ -16,12 +16,12 @@ class QWidget;
 namespace stipendo::platform {
 
 struct FrameStyle {
-    bool border = true;       // the raised border (a dialog frame)
-    bool caption = false;     // a caption bar with the window's title
-    bool systemMenu = false;  // the window's icon at the left of the caption opens its system menu
-    bool minimize = false;    // a minimise button (only where something can restore the window)
-    bool close = false;       // a close button
-    bool resizable = false;   // the border's edges and corners resize the window
+    bool border = true;              // the raised border (a dialog frame)
+    bool caption = false;            // a caption bar with the window's title
+    bool systemMenu = false;         // the window's icon at the left of the caption opens its system menu
+    bool minimize = false;           // a minimise button (only where something can restore the window)
+    bool close = false;              // a close button
+    bool resizable = false;          // the border's edges and corners resize the window
     bool activateWhenShown = false;  // the window takes the activation each time it is shown
 };
 

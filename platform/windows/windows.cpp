@@ -24,7 +24,6 @@ std::map<std::string, WNDCLASS>& Classes() {
     return classes;
 }
 
-
 QWidget* WidgetFor(HWND window) {
     WindowRecord* record = FindWindowRecord(window);
     return record ? record->widget.data() : nullptr;
@@ -36,7 +35,6 @@ HICON ClassIcon(const std::string& className) {
     const auto it = Classes().find(ResourceKey(className));
     return it == Classes().end() ? nullptr : it->second.hIcon;
 }
-
 
 namespace testing {
 QWidget* WidgetOf(HWND window) { return WidgetFor(window); }
@@ -119,16 +117,10 @@ BOOL ShowWindow(HWND window, int command) {
     if (widget == nullptr) return FALSE;
     const BOOL wasVisible = widget->isVisible() ? TRUE : FALSE;
     switch (command) {
-        case SW_HIDE:
-            widget->hide();
-            break;
+        case SW_HIDE: widget->hide(); break;
         case SW_SHOWMINIMIZED:
-        case SW_MINIMIZE:
-            widget->showMinimized();
-            break;
-        case SW_SHOW:
-            widget->show();
-            break;
+        case SW_MINIMIZE: widget->showMinimized(); break;
+        case SW_SHOW: widget->show(); break;
         case SW_SHOWNORMAL:
         case SW_RESTORE:
         default:
@@ -175,22 +167,21 @@ HWND GetParent(HWND window) {
 
 std::uintptr_t GetWindowWord(HWND window, int index) {
     switch (index) {
-        case GWW_HWNDPARENT:
-            return reinterpret_cast<std::uintptr_t>(GetParent(window));
+        case GWW_HWNDPARENT: return reinterpret_cast<std::uintptr_t>(GetParent(window));
         case GWW_HINSTANCE: {
             WindowRecord* record = FindWindowRecord(window);
             DialogWindow* dialog = record ? record->dialog : nullptr;
             return dialog ? reinterpret_cast<std::uintptr_t>(dialog->instance()) : 0;
         }
-        default:
-            return 0;
+        default: return 0;
     }
 }
 
 BOOL GetWindowRect(HWND window, RECT* rect) {
     QWidget* widget = WidgetFor(window);
     if (widget == nullptr || rect == nullptr) return FALSE;
-    QRect outer = widget->isWindow() ? widget->frameGeometry() : QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    QRect outer =
+        widget->isWindow() ? widget->frameGeometry() : QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
     *rect = {outer.left(), outer.top(), outer.left() + outer.width(), outer.top() + outer.height()};
     return TRUE;
 }
@@ -294,8 +285,7 @@ LRESULT DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC p
     return result;
 }
 
-HWND CreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure,
-                       LPARAM initParam) {
+HWND CreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure, LPARAM initParam) {
     const HWND handle = CreateDialogFromTemplate(instance, templateName, owner, procedure, initParam);
     if (DialogWindow* dialog = FindDialog(handle)) AnnounceWindow(dialog->className().toStdString());
     return handle;

@@ -93,7 +93,7 @@ TEST_F(CalculateChartTest, EndFieldShowsTheLastRowsWage) {
     };
     const Case cases[] = {
         {"5", "10.5", "1", 6, "10.00", "10.00", 10.5},
-        {"0", "1", "0.1", 11, "1.00", "1.00", 1.0},  // the tolerance keeps the last step
+        {"0", "1", "0.1", 11, "1.00", "1.00", 1.0},   // the tolerance keeps the last step
         {"7.5", "", "1", 1, "7.50", "7.50", 7.5},     // blank end: one row at the start
         {"7.5", "0", "1", 1, "7.50", "7.50", 7.5},    // zero end likewise
         {"7.5", "abc", "1", 1, "7.50", "7.50", 7.5},  // no number reads as zero
@@ -121,13 +121,25 @@ TEST_F(CalculateChartTest, RefusalsShowOneWarningAfterTidyingTheFields) {
         {"10", "5", "1", "Hourly", {"10.00", "5.00", "1.00"}, kRangeHourly},
         {"-5", "10", "1", "Hourly", {"5.00", "10.00", "1.00"}, kRangeHourly},
         {"1", "48076.93", "1", "Hourly", {"1.00", "48076.93", "1.00"}, kRangeHourly},
-        {"0.39", "1", "1", "Weekly", {"0.39", "1.00", "1.00"},
+        {"0.39",
+         "1",
+         "1",
+         "Weekly",
+         {"0.39", "1.00", "1.00"},
          "Start and/or End Wage out of range.\n\n1) Weekly Wage range is 0.40 to 1,923,076.00\n"
          "2) Start wage must be less than end wage\n\nPlease re-enter wages."},
-        {"1.7", "2", "1", "Monthly", {"1.70", "2.00", "1.00"},
+        {"1.7",
+         "2",
+         "1",
+         "Monthly",
+         {"1.70", "2.00", "1.00"},
          "Start and/or End Wage out of range.\n\n1) Monthly Wage range is 1.73 to 8,333,333.00\n"
          "2) Start wage must be less than end wage\n\nPlease re-enter wages."},
-        {"21", "99999999.002", "1", "Yearly", {"21.00", "99999999.00", "1.00"},
+        {"21",
+         "99999999.002",
+         "1",
+         "Yearly",
+         {"21.00", "99999999.00", "1.00"},
          "Start and/or End Wage out of range.\n\n1) Yearly Wage range is 20.80 to 99,999,999.00\n"
          "2) Start wage must be less than end wage\n\nPlease re-enter wages."},
         {"0", "0", "0", "Hourly", {"0.00", "0.00", "0.00"}, kAllZeroMessage},

@@ -40,7 +40,8 @@ struct Outcome {
 // The environment of an ssh session or a cron job: no display of any kind.
 QProcessEnvironment NoDisplay() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(QString::fromLatin1(name));
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
     return environment;
 }
 
@@ -104,7 +105,8 @@ TEST(CommandLineTest, TheChartAsTextCsvAndJson) {
               "Hourly,Weekly,Monthly,Yearly\r\n5.77,230.77,1000.00,12000.00\r\n6.35,253.85,1100.00,13200.00\r\n"
               "6.92,276.92,1200.00,14400.00\r\n");
     // White space around a figure and an exponent are part of reading it.
-    EXPECT_EQ(Stipendo({"chart", " 1e1 ", "--format", "csv"}).out, "Hourly,Weekly,Monthly,Yearly\r\n10.00,400.00,1733.33,20800.00\r\n");
+    EXPECT_EQ(Stipendo({"chart", " 1e1 ", "--format", "csv"}).out,
+              "Hourly,Weekly,Monthly,Yearly\r\n10.00,400.00,1733.33,20800.00\r\n");
 }
 
 TEST(CommandLineTest, RefusalsAndUnreadableCommandLines) {
@@ -116,15 +118,18 @@ TEST(CommandLineTest, RefusalsAndUnreadableCommandLines) {
     const Case cases[] = {
         {{"chart", "10", "5"}, kRangeMessage},
         {{"chart", "-5", "10"}, kRangeMessage},
-        {{"chart", "0", "0", "--increment", "0"}, "Start Wage, End Wage, and Increment\nvalue cannot all be equal to zero."},
+        {{"chart", "0", "0", "--increment", "0"},
+         "Start Wage, End Wage, and Increment\nvalue cannot all be equal to zero."},
         {{"chart", "1", "2", "--increment", "1e308"}, "Increment value out of range."},
-        {{"chart", "5", "--type", "daily"}, "stipendo: unknown wage type \"daily\" (hourly, weekly, monthly or yearly)" + usage},
+        {{"chart", "5", "--type", "daily"},
+         "stipendo: unknown wage type \"daily\" (hourly, weekly, monthly or yearly)" + usage},
         {{"chart", "5", "--colour", "red"}, "stipendo: unknown option \"--colour\" for chart" + usage},
         {{"chart"}, "stipendo: chart needs a start wage" + usage},
         {{"chart", "1", "2", "3"}, "stipendo: one start and one end wage at most: \"3\" is one too many" + usage},
         {{"print", "5", "--format", "csv"}, "stipendo: unknown option \"--format\" for print" + usage},
         {{"print", "5", "--copies", "0"}, "stipendo: --copies takes a number from 1 to 65535, not \"0\"" + usage},
-        {{"print", "5", "--pdf", "a.pdf", "--printer", "q"}, "stipendo: --pdf and --printer cannot both be given" + usage},
+        {{"print", "5", "--pdf", "a.pdf", "--printer", "q"},
+         "stipendo: --pdf and --printer cannot both be given" + usage},
         {{"frobnicate"}, "stipendo: unknown command \"frobnicate\"" + usage},
         // A figure is read whole: text that is not read is refused, not dropped.
         {{"chart", "1,5"}, "stipendo: cannot read \"1,5\" as an amount (read up to \"1\")\n"},
@@ -207,10 +212,11 @@ TEST(CommandLineTest, AnotherPayWeekAndChosenColumns) {
     const Outcome office = Stipendo({"chart", "20", "--hours-per-week", "37.5", "--format", "csv", "--columns",
                                      "HOURLY,daily,weekly,biweekly,semimonthly,monthly,quarterly,yearly"});
     EXPECT_EQ(office.exitCode, 0) << office.err.toStdString();
-    EXPECT_EQ(office.out, "Hourly,Daily,Weekly,Biweekly,Semimonthly,Monthly,Quarterly,Yearly\r\n"
-                          "20.00,150.00,750.00,1500.00,1625.00,3250.00,9750.00,39000.00\r\n");
-    const Outcome paidWeeks = Stipendo({"chart", "48000", "--type", "yearly", "--weeks-per-year=48", "--days-per-week", "4",
-                                        "--format", "json", "--columns", "daily,hourly"});
+    EXPECT_EQ(office.out,
+              "Hourly,Daily,Weekly,Biweekly,Semimonthly,Monthly,Quarterly,Yearly\r\n"
+              "20.00,150.00,750.00,1500.00,1625.00,3250.00,9750.00,39000.00\r\n");
+    const Outcome paidWeeks = Stipendo({"chart", "48000", "--type", "yearly", "--weeks-per-year=48", "--days-per-week",
+                                        "4", "--format", "json", "--columns", "daily,hourly"});
     EXPECT_EQ(paidWeeks.out, "[\n  {\"daily\": 250.00, \"hourly\": 25.00}\n]\n");
     // A figure of the basis out of range or not read whole: the warning, exit 2.
     struct Case {
@@ -218,11 +224,14 @@ TEST(CommandLineTest, AnotherPayWeekAndChosenColumns) {
         QString error;
     };
     const Case cases[] = {
-        {{"chart", "5", "--hours-per-week", "169"}, "Hours per week out of range.\n\nHours per week range is 0.01 to 168.00\n"
-                                                     "Please re-enter hours per week.\n"},
+        {{"chart", "5", "--hours-per-week", "169"},
+         "Hours per week out of range.\n\nHours per week range is 0.01 to 168.00\n"
+         "Please re-enter hours per week.\n"},
         {{"print", "5", "--weeks-per-year", "0", "--pdf", "x.pdf"}, "Weeks per year out of range."},
-        {{"chart", "5", "--days-per-week", "5 days"}, "stipendo: cannot read \"5 days\" as an amount (read up to \"5\")\n"},
-        {{"chart", "5", "--columns", "hourly,fortnightly"}, "stipendo: unknown pay period \"fortnightly\" in --columns"},
+        {{"chart", "5", "--days-per-week", "5 days"},
+         "stipendo: cannot read \"5 days\" as an amount (read up to \"5\")\n"},
+        {{"chart", "5", "--columns", "hourly,fortnightly"},
+         "stipendo: unknown pay period \"fortnightly\" in --columns"},
         {{"print", "5", "--columns", "hourly"}, "stipendo: unknown option \"--columns\" for print"},
     };
     for (const Case& c : cases) {
@@ -370,7 +379,8 @@ TEST(CommandLineTest, SignalsStopAPrintAndLeaveNothingWhereFilesMustBeNamed) {
                 if (!stipendo::testing::RefuseUnnamedFiles()) _exit(127);
             });
             QStringList arguments = {"print", "0", "199", "--copies", "2000"};
-            arguments << (toQueue ? QStringList{"--printer", "StipendoTest"} : QStringList{"--pdf", folder.filePath("chart.pdf")});
+            arguments << (toQueue ? QStringList{"--printer", "StipendoTest"}
+                                  : QStringList{"--pdf", folder.filePath("chart.pdf")});
             process.start(QStringLiteral(STIPENDO_PROGRAM), arguments);
             ASSERT_TRUE(process.waitForStarted());
             // The document being written, under its own name.
@@ -381,7 +391,8 @@ TEST(CommandLineTest, SignalsStopAPrintAndLeaveNothingWhereFilesMustBeNamed) {
                 files = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
             }
             ASSERT_FALSE(files.filter(document).isEmpty())
-                << "no named file was written: " << files.join(' ').toStdString() << process.readAllStandardError().toStdString();
+                << "no named file was written: " << files.join(' ').toStdString()
+                << process.readAllStandardError().toStdString();
             kill(static_cast<pid_t>(process.processId()), c.signal);
             ASSERT_TRUE(process.waitForFinished(30000));
             EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
@@ -454,7 +465,10 @@ TEST(CommandLineTest, SaysNothingButItsOwnAndLeavesNothingBehind) {
     environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     environment.insert(QStringLiteral("TMPDIR"), folder.filePath(QStringLiteral("tmp")));
     environment.insert(QStringLiteral("HOME"), folder.filePath(QStringLiteral("home")));
-    const QStringList runs[] = {{"--help"}, {"--version"}, {"chart", "5", "7"}, {"chart", "5", "7", "--format", "json"},
+    const QStringList runs[] = {{"--help"},
+                                {"--version"},
+                                {"chart", "5", "7"},
+                                {"chart", "5", "7", "--format", "json"},
                                 {"print", "5", "7", "--pdf", "chart.pdf"}};
     for (const QStringList& arguments : runs) {
         SCOPED_TRACE(arguments.join(' ').toStdString());

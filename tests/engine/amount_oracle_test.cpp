@@ -111,9 +111,9 @@ TEST_F(AmountOracle, ParseMatchesStrtodForFourDecimalsBelowTenToTheFourteen) {
         if (i % 4 == 2) integer = 0;
         std::string fraction;
         for (int d = decimals(random); d > 0; --d) fraction += static_cast<char>('0' + digit(random));
-        std::string text = std::string(static_cast<std::size_t>(small(random)), '0') +
-                           std::to_string(integer);
-        if (!fraction.empty() || i % 3 == 0) text += '.' + fraction + std::string(static_cast<std::size_t>(small(random)), '0');
+        std::string text = std::string(static_cast<std::size_t>(small(random)), '0') + std::to_string(integer);
+        if (!fraction.empty() || i % 3 == 0)
+            text += '.' + fraction + std::string(static_cast<std::size_t>(small(random)), '0');
         if (i % 5 == 0 && !fraction.empty()) {
             // "123.4567" as "1234567e-4"
             text = std::to_string(integer) + fraction + "e-" + std::to_string(fraction.size());

@@ -19,7 +19,7 @@ TEST(ComputeChartTest, RowsTidiedFieldsAndFigures) {
     EXPECT_EQ(chart.rows[5].amounts.yearly, 20800.0);
     for (const ChartRow& row : chart.rows) EXPECT_EQ(row.text.size(), kChartRowWidth);
     EXPECT_EQ(chart.startText, "5.00");
-    EXPECT_EQ(chart.endText, "10.50");      // as written back before the run
+    EXPECT_EQ(chart.endText, "10.50");       // as written back before the run
     EXPECT_EQ(chart.lastWageText, "10.00");  // the end field after it: the last row's wage
     EXPECT_EQ(chart.incrementText, "1.00");
     EXPECT_EQ(chart.inputs.end, 10.5);
@@ -79,7 +79,7 @@ TEST(ComputeChartTest, CutAtTwoHundredRows) {
     EXPECT_TRUE(chart.truncated);
     EXPECT_EQ(chart.rows.back().wage, 199.0);
     EXPECT_EQ(chart.lastWageText, "199.00");
-    EXPECT_EQ(chart.inputs.end, 1000.0);  // the end that was asked for
+    EXPECT_EQ(chart.inputs.end, 1000.0);                                // the end that was asked for
     EXPECT_FALSE(ComputeChart({"1", "200", "1", "Hourly"}).truncated);  // exactly 200 rows
 }
 
@@ -127,17 +127,24 @@ TEST(ChartWritersTest, TextCsvAndJsonOfASmallChart) {
               "7.00\t280.00\t1,213.33\t14,560.00\n");
     // Each cell shows the chart's text and carries its value for spreadsheets in any locale.
     const auto cell = [](const char* value, const char* shown) {
-        return std::string("<td sdval=\"") + value + "\" sdnum=\"1033;0;#,##0.00\" x:num=\"" + value + "\">" + shown + "</td>";
+        return std::string("<td sdval=\"") + value + "\" sdnum=\"1033;0;#,##0.00\" x:num=\"" + value + "\">" + shown +
+               "</td>";
     };
     EXPECT_EQ(ChartHtml(chart),
               "<table>\n<tr><th>Hourly</th><th>Weekly</th><th>Monthly</th><th>Yearly</th></tr>\n"
-              "<tr>" + cell("5.00", "5.00") + cell("200.00", "200.00") + cell("866.67", "866.67") +
-                  cell("10400.00", "10,400.00") + "</tr>\n"
-              "<tr>" + cell("6.00", "6.00") + cell("240.00", "240.00") + cell("1040.00", "1,040.00") +
-                  cell("12480.00", "12,480.00") + "</tr>\n"
-              "<tr>" + cell("7.00", "7.00") + cell("280.00", "280.00") + cell("1213.33", "1,213.33") +
-                  cell("14560.00", "14,560.00") + "</tr>\n"
-              "</table>\n");
+              "<tr>" +
+                  cell("5.00", "5.00") + cell("200.00", "200.00") + cell("866.67", "866.67") +
+                  cell("10400.00", "10,400.00") +
+                  "</tr>\n"
+                  "<tr>" +
+                  cell("6.00", "6.00") + cell("240.00", "240.00") + cell("1040.00", "1,040.00") +
+                  cell("12480.00", "12,480.00") +
+                  "</tr>\n"
+                  "<tr>" +
+                  cell("7.00", "7.00") + cell("280.00", "280.00") + cell("1213.33", "1,213.33") +
+                  cell("14560.00", "14,560.00") +
+                  "</tr>\n"
+                  "</table>\n");
     const Chart none = ComputeChart({"10", "5", "1", "Hourly"});
     EXPECT_EQ(ChartJson(none), "[]\n");
     EXPECT_EQ(ChartCsv(none), "Hourly,Weekly,Monthly,Yearly\r\n");

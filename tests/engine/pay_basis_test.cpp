@@ -55,8 +55,8 @@ Oracle ByHand(double amount, char type, double hours, double weeks, double days)
 }
 
 TEST(PayBasisTest, ConversionOnEveryBasisIsTheRulesByHand) {
-    const PayBasis bases[] = {{40, 52, 5}, {37.5, 52, 5}, {35, 52, 5}, {20, 48, 4}, {168, 53, 7},
-                              {0.01, 1, 1}, {38, 52, 5}, {37.5, 46, 4.5}};
+    const PayBasis bases[] = {{40, 52, 5},  {37.5, 52, 5}, {35, 52, 5}, {20, 48, 4},
+                              {168, 53, 7}, {0.01, 1, 1},  {38, 52, 5}, {37.5, 46, 4.5}};
     const double amounts[] = {0.0, 0.01, 0.4, 1.73, 5.25, 20.8, 1000.0, 12345.67, 48076.92, 99999999.0};
     for (const PayBasis& basis : bases) {
         for (const char type : {'H', 'W', 'M', 'Y'}) {
@@ -98,11 +98,14 @@ TEST(PayBasisTest, EachFigureIsCheckedAgainstItsRange) {
         {{40, 52, 5}, ""},
         {{0.01, 1, 1}, ""},
         {{168, 53, 7}, ""},
-        {{0.009, 52, 5}, "Hours per week out of range.\n\nHours per week range is 0.01 to 168.00\nPlease re-enter hours per week."},
+        {{0.009, 52, 5},
+         "Hours per week out of range.\n\nHours per week range is 0.01 to 168.00\nPlease re-enter hours per week."},
         {{168.01, 52, 5}, "Hours per week out of range."},
-        {{40, 0.99, 5}, "Weeks per year out of range.\n\nWeeks per year range is 1.00 to 53.00\nPlease re-enter weeks per year."},
+        {{40, 0.99, 5},
+         "Weeks per year out of range.\n\nWeeks per year range is 1.00 to 53.00\nPlease re-enter weeks per year."},
         {{40, 53.5, 5}, "Weeks per year out of range."},
-        {{40, 52, 0}, "Days per week out of range.\n\nDays per week range is 1.00 to 7.00\nPlease re-enter days per week."},
+        {{40, 52, 0},
+         "Days per week out of range.\n\nDays per week range is 1.00 to 7.00\nPlease re-enter days per week."},
         {{40, 52, 8}, "Days per week out of range."},
         {{std::numeric_limits<double>::quiet_NaN(), 52, 5}, "Hours per week out of range."},
     };
@@ -132,16 +135,20 @@ TEST(PayBasisTest, ChartsAndWritersCarryTheBasis) {
     const Chart chart = ComputeChart({"20", "21", "1", "Hourly", {37.5, 52, 5}});
     ASSERT_EQ(chart.rows.size(), 2u);
     EXPECT_EQ(chart.rows[0].text, "      20.00          750.00        3,250.00        39,000.00");
-    EXPECT_EQ(ChartCsv(chart), "Hourly,Weekly,Monthly,Yearly\r\n20.00,750.00,3250.00,39000.00\r\n"
-                               "21.00,787.50,3412.50,40950.00\r\n");
+    EXPECT_EQ(ChartCsv(chart),
+              "Hourly,Weekly,Monthly,Yearly\r\n20.00,750.00,3250.00,39000.00\r\n"
+              "21.00,787.50,3412.50,40950.00\r\n");
     const PayPeriod chosen[] = {PayPeriod::Quarterly, PayPeriod::Daily, PayPeriod::Semimonthly};
-    EXPECT_EQ(ChartCsv(chart, chosen), "Quarterly,Daily,Semimonthly\r\n9750.00,150.00,1625.00\r\n"
-                                       "10237.50,157.50,1706.25\r\n");
-    EXPECT_EQ(ChartJson(chart, chosen), "[\n  {\"quarterly\": 9750.00, \"daily\": 150.00, \"semimonthly\": 1625.00},\n"
-                                        "  {\"quarterly\": 10237.50, \"daily\": 157.50, \"semimonthly\": 1706.25}\n]\n");
-    EXPECT_EQ(ChartText(chart, chosen), "      Quarterly           Daily     Semimonthly\n"
-                                        "         9,750.00          150.00        1,625.00\n"
-                                        "        10,237.50          157.50        1,706.25\n");
+    EXPECT_EQ(ChartCsv(chart, chosen),
+              "Quarterly,Daily,Semimonthly\r\n9750.00,150.00,1625.00\r\n"
+              "10237.50,157.50,1706.25\r\n");
+    EXPECT_EQ(ChartJson(chart, chosen),
+              "[\n  {\"quarterly\": 9750.00, \"daily\": 150.00, \"semimonthly\": 1625.00},\n"
+              "  {\"quarterly\": 10237.50, \"daily\": 157.50, \"semimonthly\": 1706.25}\n]\n");
+    EXPECT_EQ(ChartText(chart, chosen),
+              "      Quarterly           Daily     Semimonthly\n"
+              "         9,750.00          150.00        1,625.00\n"
+              "        10,237.50          157.50        1,706.25\n");
     // The chart's own four columns as text are the chart list's header and rows, to the blank.
     const Chart plain = ComputeChart({"5", "7", "1", "Hourly"});
     EXPECT_EQ(ChartText(plain), std::string(kChartColumnHeader) + "\n" + ChartRowsText(plain));

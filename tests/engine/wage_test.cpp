@@ -34,18 +34,17 @@ TEST_P(ConvertWageTest, GivesTheFourEquivalentAmounts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, ConvertWageTest,
-    ::testing::Values(
-        ConversionCase{10.0, 'H', "10.00", "400.00", "1,733.33", "20,800.00"},
-        ConversionCase{1000.0, 'M', "5.77", "230.77", "1,000.00", "12,000.00"},
-        ConversionCase{20.80, 'Y', "0.01", "0.40", "1.73", "20.80"},
-        ConversionCase{0.40, 'W', "0.01", "0.40", "1.73", "20.80"},
-        ConversionCase{1.73, 'M', "0.01", "0.40", "1.73", "20.76"},
-        ConversionCase{48076.92, 'H', "48,076.92", "1,923,076.80", "8,333,332.80", "99,999,993.60"},
-        ConversionCase{99999999.0, 'Y', "48,076.92", "1,923,076.90", "8,333,333.25", "99,999,999.00"},
-        ConversionCase{0.0, 'H', "0.00", "0.00", "0.00", "0.00"},
-        ConversionCase{0.0, 'W', "0.00", "0.00", "0.00", "0.00"},
-        ConversionCase{0.0, 'M', "0.00", "0.00", "0.00", "0.00"},
-        ConversionCase{0.0, 'Y', "0.00", "0.00", "0.00", "0.00"}));
+    ::testing::Values(ConversionCase{10.0, 'H', "10.00", "400.00", "1,733.33", "20,800.00"},
+                      ConversionCase{1000.0, 'M', "5.77", "230.77", "1,000.00", "12,000.00"},
+                      ConversionCase{20.80, 'Y', "0.01", "0.40", "1.73", "20.80"},
+                      ConversionCase{0.40, 'W', "0.01", "0.40", "1.73", "20.80"},
+                      ConversionCase{1.73, 'M', "0.01", "0.40", "1.73", "20.76"},
+                      ConversionCase{48076.92, 'H', "48,076.92", "1,923,076.80", "8,333,332.80", "99,999,993.60"},
+                      ConversionCase{99999999.0, 'Y', "48,076.92", "1,923,076.90", "8,333,333.25", "99,999,999.00"},
+                      ConversionCase{0.0, 'H', "0.00", "0.00", "0.00", "0.00"},
+                      ConversionCase{0.0, 'W', "0.00", "0.00", "0.00", "0.00"},
+                      ConversionCase{0.0, 'M', "0.00", "0.00", "0.00", "0.00"},
+                      ConversionCase{0.0, 'Y', "0.00", "0.00", "0.00", "0.00"}));
 
 TEST(ConvertWageTest, KeepsTheGivenAmountAndDerivesFromStoredValues) {
     // Weekly 0.40 is exactly the double 0.01 an hour; Yearly 20.80 passes through 0.40 a week.

@@ -30,7 +30,8 @@ TEST_F(AccessibilityTest, TheChartIsNamedLabelledByItsHeaderAndItsRowsNameTheirC
         EXPECT_EQ(chart->text(QAccessible::Name), "Wage Chart");
         // The column header is the chart's label: the chart is labelled by it.
         bool headerLabelsChart = false;
-        for (const auto& [other, relation] : Accessible(Control(main, IDC_COLUMN_HEADER))->relations(QAccessible::Labelled)) {
+        for (const auto& [other, relation] :
+             Accessible(Control(main, IDC_COLUMN_HEADER))->relations(QAccessible::Labelled)) {
             headerLabelsChart |= other->object() == Control(main, ChartList);
         }
         EXPECT_TRUE(headerLabelsChart);
@@ -45,7 +46,8 @@ TEST_F(AccessibilityTest, TheChartIsNamedLabelledByItsHeaderAndItsRowsNameTheirC
         ASSERT_GE(chart->childCount(), 6);
         QAccessibleInterface* first = chart->child(0);
         EXPECT_EQ(first->text(QAccessible::Name), "       5.00          200.00          866.67        10,400.00");
-        EXPECT_EQ(first->text(QAccessible::Description), "Hourly 5.00, Weekly 200.00, Monthly 866.67, Yearly 10,400.00");
+        EXPECT_EQ(first->text(QAccessible::Description),
+                  "Hourly 5.00, Weekly 200.00, Monthly 866.67, Yearly 10,400.00");
         EXPECT_EQ(chart->child(5)->text(QAccessible::Description),
                   "Hourly 10.00, Weekly 400.00, Monthly 1,733.33, Yearly 20,800.00");
     });
@@ -75,7 +77,8 @@ TEST_F(AccessibilityTest, TheAboutBoxReadsEveryLine) {
             EndDialog(platform::HandleOfWidget(about), 0);
             for (const char* line : {"Stipendo v1.0a [14-Jan-94]", "Released by Quorvane Software", "Postal Mail",
                                      "support@quorvane.example.com", "OK"}) {
-                EXPECT_TRUE(names.contains(QString::fromLatin1(line))) << line << " in " << names.join('|').toStdString();
+                EXPECT_TRUE(names.contains(QString::fromLatin1(line)))
+                    << line << " in " << names.join('|').toStdString();
             }
         });
         SendMessage(main, WM_COMMAND, IDM_ABOUT, 0);

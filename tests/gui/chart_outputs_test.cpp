@@ -44,11 +44,12 @@ protected:
 
     // The Save dialog answers `name`; records the folder and name it offered.
     void AnswerSaveDialog(const QString& name) {
-        platform::testing::SetSaveDialogHandler([this, name](const std::string& folder, const std::string& offered, int) {
-            offeredFolder = QString::fromStdString(folder);
-            offeredName = QString::fromStdString(offered);
-            return name.toStdString();
-        });
+        platform::testing::SetSaveDialogHandler(
+            [this, name](const std::string& folder, const std::string& offered, int) {
+                offeredFolder = QString::fromStdString(folder);
+                offeredName = QString::fromStdString(offered);
+                return name.toStdString();
+            });
     }
 
     static QByteArray Read(const QString& path) {
@@ -112,7 +113,7 @@ TEST_F(ChartOutputsTest, SaveAsCsvWritesTheAmountsAsPlainNumbers) {
                   "7.00,280.00,1213.33,14560.00\r\n");
         // The next Save starts in the folder of the last one; 200 rows make 201 lines.
         Calculate(main, "0", "1000", "1");  // 200 rows, cut at 199.00
-        messageBoxes.clear();  // the truncation warning
+        messageBoxes.clear();               // the truncation warning
         AnswerSaveDialog("long.CSV");
         SendMessage(main, WM_SYSCOMMAND, IDM_SYSTEM_SAVE, 0);
         EXPECT_EQ(QDir(offeredFolder), QDir(folder.path()));
@@ -145,7 +146,8 @@ TEST_F(ChartOutputsTest, AFailedSaveSaysWhyAndLeavesWhatWasThere) {
     });
     EXPECT_EQ(Read(folder.filePath("taken.csv/keep.txt")), "kept");
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{"taken.csv"}) << "a temporary file was left";
+              QStringList{"taken.csv"})
+        << "a temporary file was left";
 }
 
 TEST_F(ChartOutputsTest, SavingOntoAPipeADeviceOrALoopIsRefusedAndAFileKeepsItsOwnerAndMode) {
@@ -166,14 +168,16 @@ TEST_F(ChartOutputsTest, SavingOntoAPipeADeviceOrALoopIsRefusedAndAFileKeepsItsO
                 SendMessage(main, WM_COMMAND, IDM_SAVE, 0);
                 if (*target.reason) {
                     ASSERT_EQ(messageBoxes.size(), 1u);
-                    EXPECT_EQ(messageBoxes[0].text, "Could not save \"" + path.toStdString() + "\".\n\n" + target.reason);
+                    EXPECT_EQ(messageBoxes[0].text,
+                              "Could not save \"" + path.toStdString() + "\".\n\n" + target.reason);
                     EXPECT_EQ(DescribeTarget(path), before);
                 } else {
                     EXPECT_TRUE(messageBoxes.empty());
                     // The chart, with the old file's owner and mode.
                     const QString after = DescribeTarget(path);
                     EXPECT_EQ(after.section(" holding ", 0, 0), before.section(" holding ", 0, 0));
-                    EXPECT_TRUE(after.endsWith(extension == QLatin1String(".csv") ? " holding Hourly,Weekly,Mo" : " holding %PDF-1.4"))
+                    EXPECT_TRUE(after.endsWith(extension == QLatin1String(".csv") ? " holding Hourly,Weekly,Mo"
+                                                                                  : " holding %PDF-1.4"))
                         << after.toStdString();
                 }
             }
@@ -181,8 +185,10 @@ TEST_F(ChartOutputsTest, SavingOntoAPipeADeviceOrALoopIsRefusedAndAFileKeepsItsO
     });
     EXPECT_GE(made.size(), 6);
     made.sort();
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
-              made) << "something else was left";
+    EXPECT_EQ(QDir(folder.path())
+                  .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              made)
+        << "something else was left";
 }
 
 TEST_F(ChartOutputsTest, TheSaveDialogSaysWhyANameCannotBeUsedAndStaysOpen) {
@@ -193,7 +199,8 @@ TEST_F(ChartOutputsTest, TheSaveDialogSaysWhyANameCannotBeUsedAndStaysOpen) {
         QString reason;
     };
     const Case cases[] = {
-        {folder.filePath("wage\nchart.csv"), "A file name cannot hold control characters, such as a line break or a tab."},
+        {folder.filePath("wage\nchart.csv"),
+         "A file name cannot hold control characters, such as a line break or a tab."},
         {folder.filePath(QString(300, QLatin1Char('w')) + ".csv"),
          "The file name is too long: it is 304 bytes, and a name can be at most 255 bytes."},
         {folder.filePath(QString(300, QLatin1Char('f')) + "/chart.csv"),
@@ -244,17 +251,20 @@ TEST_F(ChartOutputsTest, TheSaveDialogSaysWhyANameCannotBeUsedAndStaysOpen) {
     EXPECT_TRUE(warningsFit) << "a warning did not fit on the screen";
     ASSERT_EQ(warnings.size(), std::size(cases));
     // The name on its line, a line break shown as its picture, then the reason.
-    EXPECT_EQ(warnings[0], "Stipendo: Could not save \"" + folder.filePath("wage\u240Achart.csv") + "\".\n\n" + cases[0].reason);
+    EXPECT_EQ(warnings[0],
+              "Stipendo: Could not save \"" + folder.filePath("wage\u240Achart.csv") + "\".\n\n" + cases[0].reason);
     for (std::size_t i = 1; i < std::size(cases); ++i) {
         SCOPED_TRACE(i);
         // A name or path too long for the box is cut in its middle.
         const QString& warning = warnings[static_cast<qsizetype>(i)];
         EXPECT_TRUE(warning.startsWith("Stipendo: Could not save \"" + folder.path())) << warning.toStdString();
         EXPECT_TRUE(warning.contains(QStringLiteral("\u2026"))) << warning.toStdString();
-        EXPECT_TRUE(warning.endsWith("chart.csv\".\n\n" + cases[i].reason) || warning.endsWith("w.csv\".\n\n" + cases[i].reason))
+        EXPECT_TRUE(warning.endsWith("chart.csv\".\n\n" + cases[i].reason) ||
+                    warning.endsWith("w.csv\".\n\n" + cases[i].reason))
             << warning.toStdString();
     }
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"odd\nfolder"});
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"odd\nfolder"});
     EXPECT_TRUE(QFile::exists(folder.filePath("odd\nfolder/chart.csv")));
     EXPECT_TRUE(messageBoxes.empty());
 }
@@ -267,7 +277,7 @@ TEST_F(ChartOutputsTest, TheSavedPdfAndThePreviewHoldThePagesPrintPrints) {
     bool dialogSeen = false;
     RunProgram([&](HWND main) {
         Calculate(main, "0", "1000", "1");  // 200 rows, cut at 199.00
-        messageBoxes.clear();  // the truncation warning
+        messageBoxes.clear();               // the truncation warning
         AnswerSaveDialog(saved);
         SendMessage(main, WM_COMMAND, IDM_SAVE, 0);
         AnswerPrintDialog({printed, 1, false}, &dialogSeen);

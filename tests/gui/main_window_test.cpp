@@ -54,7 +54,8 @@ TEST_F(MainWindowTest, StateRightAfterStart) {
                   char text[64];
                   EXPECT_EQ(SendMessage(main, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text)), 8);
                   EXPECT_STREQ(text, "Stipendo");
-                  EXPECT_EQ(SendMessage(GetDlgItem(main, IDC_INCREMENT), WM_GETTEXT, 3, reinterpret_cast<LPARAM>(text)), 2);
+                  EXPECT_EQ(SendMessage(GetDlgItem(main, IDC_INCREMENT), WM_GETTEXT, 3, reinterpret_cast<LPARAM>(text)),
+                            2);
                   EXPECT_STREQ(text, "1.");  // cut to the buffer
                   EXPECT_FALSE(Widget(main)->windowIcon().isNull());
                   EXPECT_TRUE(Widget(main)->isVisible());
@@ -97,7 +98,7 @@ TEST_F(MainWindowTest, ChoosingATypeRewritesTheIncrement) {
         EXPECT_EQ(QApplication::focusWidget(), type);
         const std::pair<Qt::Key, const char*> steps[] = {
             {Qt::Key_Down, "10.00"}, {Qt::Key_Down, "100.00"}, {Qt::Key_Down, "1000.00"},
-            {Qt::Key_Up, "100.00"}, {Qt::Key_Up, "10.00"}, {Qt::Key_Up, "1.00"},
+            {Qt::Key_Up, "100.00"},  {Qt::Key_Up, "10.00"},    {Qt::Key_Up, "1.00"},
         };
         for (const auto& [key, expected] : steps) {
             QTest::keyClick(type, key);
@@ -161,17 +162,20 @@ TEST_F(MainWindowTest, TypingAndMnemonics) {
         EXPECT_EQ(start->text().size(), taken);
 
         const std::pair<Qt::Key, int> mnemonics[] = {
-            {Qt::Key_O, IDC_END_WAGE}, {Qt::Key_I, IDC_INCREMENT}, {Qt::Key_R, IDC_START_WAGE},
+            {Qt::Key_O, IDC_END_WAGE},
+            {Qt::Key_I, IDC_INCREMENT},
+            {Qt::Key_R, IDC_START_WAGE},
             {Qt::Key_T, IDC_WAGE_TYPE},
         };
         for (const auto& [key, id] : mnemonics) {
             QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
-            EXPECT_EQ(QApplication::focusWidget(), Control(main, id)) << "Alt+" << QKeySequence(key).toString().toStdString();
+            EXPECT_EQ(QApplication::focusWidget(), Control(main, id))
+                << "Alt+" << QKeySequence(key).toString().toStdString();
         }
         // Tab follows the template order.
         Control(main, IDC_START_WAGE)->setFocus();
-        const int order[] = {IDC_END_WAGE, IDC_WAGE_TYPE, IDC_INCREMENT, ChartList, IDM_CALCULATE, IDM_PRINT,
-                             IDM_HELP, IDM_ABOUT, IDM_EXIT};
+        const int order[] = {IDC_END_WAGE, IDC_WAGE_TYPE, IDC_INCREMENT, ChartList, IDM_CALCULATE,
+                             IDM_PRINT,    IDM_HELP,      IDM_ABOUT,     IDM_EXIT};
         for (const int id : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             EXPECT_EQ(QApplication::focusWidget(), Control(main, id)) << id;
@@ -246,9 +250,12 @@ TEST_F(MainWindowTest, SystemMenuEntriesAndForwarding) {
             if (entry.grayed && entry.id >= 900) greyed.push_back(entry.text);
         }
         const std::vector<std::pair<std::string, UINT>> expected = {
-            {"&Restore", SC_RESTORE},     {"&Move", SC_MOVE},
-            {"Mi&nimize", SC_MINIMIZE},   {"", 0},
-            {"Close/&Exit\tAlt+F4", SC_CLOSE}, {"", 0},
+            {"&Restore", SC_RESTORE},
+            {"&Move", SC_MOVE},
+            {"Mi&nimize", SC_MINIMIZE},
+            {"", 0},
+            {"Close/&Exit\tAlt+F4", SC_CLOSE},
+            {"", 0},
             {"&Calculate!", IDM_SYSTEM_CALCULATE},
             {"&Print...", IDM_SYSTEM_PRINT},
             {"Stipendo &Help...", IDM_SYSTEM_HELP},
@@ -261,7 +268,8 @@ TEST_F(MainWindowTest, SystemMenuEntriesAndForwarding) {
         };
         EXPECT_EQ(entries, expected);
         // The chart's own entries are greyed while there is no chart.
-        EXPECT_EQ(greyed, (std::vector<std::string>{"Cop&y Chart\tCtrl+C", "&Save Chart As...\tCtrl+S", "Print Pre&view..."}));
+        EXPECT_EQ(greyed,
+                  (std::vector<std::string>{"Cop&y Chart\tCtrl+C", "&Save Chart As...\tCtrl+S", "Print Pre&view..."}));
 
         // Alt+Space opens it; "Calculate!" does what the button does.
         FillFields(main, "5", "10", "1");

@@ -4,8 +4,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QWidget>
 
@@ -95,9 +95,14 @@ TEST_F(PayBasisTest, TheDialogChecksEachFigureKeepsTheBasisAndCalculatesAgain) {
                 const char* warning;
             };
             const Case refused[] = {
-                {IDC_BASIS_HOURS, "169", "169.00", "Hours per week out of range.\n\nHours per week range is 0.01 to 168.00\nPlease re-enter hours per week."},
-                {IDC_BASIS_WEEKS, "0.5", "0.50", "Weeks per year out of range.\n\nWeeks per year range is 1.00 to 53.00\nPlease re-enter weeks per year."},
-                {IDC_BASIS_DAYS, "EIGHT", "0.00", "Days per week out of range.\n\nDays per week range is 1.00 to 7.00\nPlease re-enter days per week."},
+                {IDC_BASIS_HOURS, "169", "169.00",
+                 "Hours per week out of range.\n\nHours per week range is 0.01 to 168.00\nPlease re-enter hours per "
+                 "week."},
+                {IDC_BASIS_WEEKS, "0.5", "0.50",
+                 "Weeks per year out of range.\n\nWeeks per year range is 1.00 to 53.00\nPlease re-enter weeks per "
+                 "year."},
+                {IDC_BASIS_DAYS, "EIGHT", "0.00",
+                 "Days per week out of range.\n\nDays per week range is 1.00 to 7.00\nPlease re-enter days per week."},
             };
             for (const Case& c : refused) {
                 SCOPED_TRACE(c.typed);
@@ -126,8 +131,9 @@ TEST_F(PayBasisTest, TheDialogChecksEachFigureKeepsTheBasisAndCalculatesAgain) {
         EXPECT_EQ(Caption(main), "Stipendo - 37.5 hours a week, 52 weeks a year");
         // The chart shown is calculated again on the new basis, and kept for the next run.
         EXPECT_EQ(Row(main, 0), "      20.00          750.00        3,250.00        39,000.00");
-        EXPECT_EQ(ReadSettings(), "# Stipendo's pay basis, as set in its Pay Basis dialog.\n"
-                                  "hours-per-week = 37.5\nweeks-per-year = 52\ndays-per-week = 5\n");
+        EXPECT_EQ(ReadSettings(),
+                  "# Stipendo's pay basis, as set in its Pay Basis dialog.\n"
+                  "hours-per-week = 37.5\nweeks-per-year = 52\ndays-per-week = 5\n");
         // Cancel changes nothing.
         Soon([&] {
             const HWND box = OpenBox("Pay Basis");
@@ -175,9 +181,11 @@ TEST_F(PayBasisTest, CopyCsvAndThePrintedPagesCarryTheBasis) {
         Calculate(main, "20", "21", "1");
         CopyChart(main);
         EXPECT_EQ(QGuiApplication::clipboard()->text(),
-                  "Hourly\tWeekly\tMonthly\tYearly\n20.00\t750.00\t3,250.00\t39,000.00\n21.00\t787.50\t3,412.50\t40,950.00\n");
-        EXPECT_EQ(ChartCsv(ShownChart()), "Hourly,Weekly,Monthly,Yearly\r\n20.00,750.00,3250.00,39000.00\r\n"
-                                          "21.00,787.50,3412.50,40950.00\r\n");
+                  "Hourly\tWeekly\tMonthly\tYearly\n20.00\t750.00\t3,250.00\t39,000.00\n21.00\t787.50\t3,412.50\t40,"
+                  "950.00\n");
+        EXPECT_EQ(ChartCsv(ShownChart()),
+                  "Hourly,Weekly,Monthly,Yearly\r\n20.00,750.00,3250.00,39000.00\r\n"
+                  "21.00,787.50,3412.50,40950.00\r\n");
         EXPECT_EQ(PrintChart(main, ShownChart()), 1);
     });
     ASSERT_EQ(recording->pages.size(), 1u);

@@ -96,7 +96,8 @@ TEST_F(PrintChartTest, OnePageDrawnStepByStep) {
         {Kind::Text, 90, 125, TA_LEFT, "Stipendo v1.0a [14-Jan-1994]"},
         {Kind::Text, 2310, 125, TA_RIGHT, "Wage Chart - Page 1 of 1"},
         {Kind::Text, 1200, 200, TA_CENTER, kCopyrightLine},
-        {Kind::Text, 1200, 275, TA_CENTER, "Released by Quorvane Software - Internet E-Mail: support@quorvane.example.com"},
+        {Kind::Text, 1200, 275, TA_CENTER,
+         "Released by Quorvane Software - Internet E-Mail: support@quorvane.example.com"},
         {Kind::Text, 1200, 400, TA_CENTER, "Hourly wages between 5.00 and 10.00 incremented by 1.00/Hour"},
         {Kind::Text, 1200, 450, TA_CENTER, "(All amounts are approximate)"},
         {Kind::Text, 1200, 550, TA_CENTER, "   Hourly          Weekly         Monthly           Yearly  "},
@@ -141,9 +142,9 @@ TEST_F(PrintChartTest, RowsPerPageAndPageCounts) {
         std::vector<int> rowsPerPage;
     };
     const Case cases[] = {
-        {"1", "46", {46}},                       // N = L: one page
-        {"1", "47", {46, 1}},                    // N = L + 1: the second page holds one row, in slot 0
-        {"0", "1000", {46, 46, 46, 46, 16}},     // 200 rows (truncated) in five pages
+        {"1", "46", {46}},                    // N = L: one page
+        {"1", "47", {46, 1}},                 // N = L + 1: the second page holds one row, in slot 0
+        {"0", "1000", {46, 46, 46, 46, 16}},  // 200 rows (truncated) in five pages
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.end);
@@ -175,9 +176,8 @@ TEST_F(PrintChartTest, CopiesCollatedOrPageByPage) {
         });
         const std::string one = "Wage Chart - Page 1 of 2";
         const std::string two = "Wage Chart - Page 2 of 2";
-        const std::vector<std::string> expected =
-            collate ? std::vector<std::string>{one, two, one, two, one, two}
-                    : std::vector<std::string>{one, one, one, two, two, two};
+        const std::vector<std::string> expected = collate ? std::vector<std::string>{one, two, one, two, one, two}
+                                                          : std::vector<std::string>{one, one, one, two, two, two};
         EXPECT_EQ(PageLines(), expected) << (collate ? "collated" : "not collated");
     }
 }
@@ -185,18 +185,22 @@ TEST_F(PrintChartTest, CopiesCollatedOrPageByPage) {
 TEST_F(PrintChartTest, TitleFollowsTheLastCalculateAndTheTypeShown) {
     RunProgram([&](HWND main) {
         Calculate(main, "5", "10", "1");
-        EXPECT_EQ(BuildChartTitle(main, ShownChart().inputs), "Hourly wages between 5.00 and 10.00 incremented by 1.00/Hour");
+        EXPECT_EQ(BuildChartTitle(main, ShownChart().inputs),
+                  "Hourly wages between 5.00 and 10.00 incremented by 1.00/Hour");
         // The type changed after Calculate: the new name with the old figures.
         SendDlgItemMessage(main, IDC_WAGE_TYPE, CB_SETCURSEL, 1, 0);
-        EXPECT_EQ(BuildChartTitle(main, ShownChart().inputs), "Weekly wages between 5.00 and 10.00 incremented by 1.00/Week");
+        EXPECT_EQ(BuildChartTitle(main, ShownChart().inputs),
+                  "Weekly wages between 5.00 and 10.00 incremented by 1.00/Week");
         Calculate(main, "20000", "100000", "5000", 3);
         EXPECT_EQ(BuildChartTitle(main, ShownChart().inputs),
                   "Yearly wages between 20,000.00 and 100,000.00 incremented by 5,000.00/Year");
         Calculate(main, "1.73", "100", "100", 2);
-        EXPECT_EQ(BuildChartTitle(main, ShownChart().inputs), "Monthly wages between 1.73 and 100.00 incremented by 100.00/Month");
+        EXPECT_EQ(BuildChartTitle(main, ShownChart().inputs),
+                  "Monthly wages between 1.73 and 100.00 incremented by 100.00/Month");
         // A truncated chart names the end that was asked for.
         Calculate(main, "0", "1000", "1");
-        EXPECT_EQ(BuildChartTitle(main, ShownChart().inputs), "Hourly wages between 0.00 and 1,000.00 incremented by 1.00/Hour");
+        EXPECT_EQ(BuildChartTitle(main, ShownChart().inputs),
+                  "Hourly wages between 0.00 and 1,000.00 incremented by 1.00/Hour");
     });
 }
 
@@ -296,12 +300,14 @@ TEST_F(PrintChartTest, CancelDuringPageTwoOfFive) {
     ASSERT_EQ(cancelled->pages.size(), 1u);
     int rowsOnPageTwo = 0;
     const auto& operations = cancelled->operations;
-    for (auto it = std::find_if(operations.begin(), operations.end(), [](const auto& o) { return o.kind == Kind::NewFrame; });
+    for (auto it =
+             std::find_if(operations.begin(), operations.end(), [](const auto& o) { return o.kind == Kind::NewFrame; });
          it != operations.end(); ++it) {
         rowsOnPageTwo += it->kind == Kind::Text && it->y >= 600 ? 1 : 0;
     }
     EXPECT_EQ(rowsOnPageTwo, 46);
-    EXPECT_TRUE(std::none_of(operations.begin(), operations.end(), [](const auto& o) { return o.kind == Kind::EndDoc; }));
+    EXPECT_TRUE(
+        std::none_of(operations.begin(), operations.end(), [](const auto& o) { return o.kind == Kind::EndDoc; }));
     EXPECT_TRUE(cancelled->deleted);
 }
 
@@ -315,10 +321,10 @@ TEST_F(PrintChartTest, ProgressBoxCancelsOnEnterAndEscape) {
             EXPECT_EQ(platform::testing::WidgetOf(box)->windowTitle(), "Stipendo");
             QWidget* cancel = platform::testing::WidgetOf(GetDlgItem(box, IDC_PROGRESS_CANCEL));
             EXPECT_EQ(platform::testing::WidgetOf(box)->focusWidget(), cancel);  // its first tab stop
-            QCoreApplication::postEvent(cancel, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier,
-                                                              key == Qt::Key_Space ? " " : ""));
-            QCoreApplication::postEvent(cancel, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier,
-                                                              key == Qt::Key_Space ? " " : ""));
+            QCoreApplication::postEvent(
+                cancel, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_Space ? " " : ""));
+            QCoreApplication::postEvent(
+                cancel, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, key == Qt::Key_Space ? " " : ""));
         };
         ChoosePrinter(1, false, options);
         RunProgram([&](HWND main) {

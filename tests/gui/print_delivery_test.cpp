@@ -32,7 +32,8 @@ struct Printed {
     qint64 milliseconds = 0;
 };
 
-Printed PrintDocument(const QStringList& arguments, const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+Printed PrintDocument(const QStringList& arguments,
+                      const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
                       const QString& wrapper = {}) {
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -42,8 +43,8 @@ Printed PrintDocument(const QStringList& arguments, const QProcessEnvironment& e
         process.start(QStringLiteral(STIPENDO_PRINT_DOCUMENT), arguments);
     } else {
         // A shell script run in a mount namespace of its own; it gets the program as $1.
-        process.start(QStringLiteral("unshare"), QStringList{"-m", "--propagation", "private", "sh", "-c", wrapper, "sh",
-                                                             QStringLiteral(STIPENDO_PRINT_DOCUMENT)} +
+        process.start(QStringLiteral("unshare"), QStringList{"-m", "--propagation", "private", "sh", "-c", wrapper,
+                                                             "sh", QStringLiteral(STIPENDO_PRINT_DOCUMENT)} +
                                                      arguments);
     }
     process.waitForFinished(60000);
@@ -56,8 +57,8 @@ Printed PrintDocument(const QStringList& arguments, const QProcessEnvironment& e
 
 bool PrivateMountsWork() {
     return QProcess::execute(QStringLiteral("unshare"), {"-m", "--propagation", "private", "sh", "-c",
-                                                          "d=$(mktemp -d) && mount -t tmpfs -o size=64k tmpfs \"$d\" && "
-                                                          "umount \"$d\" && rmdir \"$d\""}) == 0;
+                                                         "d=$(mktemp -d) && mount -t tmpfs -o size=64k tmpfs \"$d\" && "
+                                                         "umount \"$d\" && rmdir \"$d\""}) == 0;
 }
 
 // A small disk of the test's own, nearly full: 128 KB with `old` (a file of 20000 known bytes)
@@ -137,19 +138,21 @@ TEST_F(PrintQueueTest, AQueueThatRefusesJobsIsReportedInCupsOwnWords) {
 TEST_F(PrintQueueTest, AQueueThatDoesNotExistIsNamed) {
     const Printed printed = PrintDocument({"--printer", "NoSuchQueue"}, environment);
     EXPECT_EQ(printed.exitCode, 1);
-    EXPECT_TRUE(printed.errors.contains("Could not print on \"NoSuchQueue\".\n\nThere is no print queue named \"NoSuchQueue\"."))
+    EXPECT_TRUE(printed.errors.contains(
+        "Could not print on \"NoSuchQueue\".\n\nThere is no print queue named \"NoSuchQueue\"."))
         << printed.errors.toStdString();
 }
 
 TEST_F(PrintQueueTest, NoRoomForTheJobInTheTemporaryFolderSendsNothing) {
     if (!PrivateMountsWork()) GTEST_SKIP() << "no private mounts here (they need root)";
-    const Printed printed = PrintDocument(
-        {"--printer", "StipendoTest", "--pages", "40"}, environment,
-        QString::fromLatin1(kFullDisk) + "TMPDIR=\"$d\" \"$@\"; code=$?; ls -A; exit $code");
+    const Printed printed =
+        PrintDocument({"--printer", "StipendoTest", "--pages", "40"}, environment,
+                      QString::fromLatin1(kFullDisk) + "TMPDIR=\"$d\" \"$@\"; code=$?; ls -A; exit $code");
     EXPECT_EQ(printed.exitCode, 1);
     EXPECT_TRUE(printed.errors.contains("Could not print on \"StipendoTest\".")) << printed.errors.toStdString();
     EXPECT_TRUE(printed.errors.contains("No space left on device")) << printed.errors.toStdString();
-    EXPECT_TRUE(printed.errors.endsWith("filler\nold.pdf\n")) << "a temporary file was left: " << printed.errors.toStdString();
+    EXPECT_TRUE(printed.errors.endsWith("filler\nold.pdf\n"))
+        << "a temporary file was left: " << printed.errors.toStdString();
     EXPECT_TRUE(cups.waitForJob(2000).isEmpty()) << "a truncated document reached the printer";
 }
 

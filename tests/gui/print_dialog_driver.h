@@ -18,7 +18,7 @@
 namespace stipendo::testing {
 
 struct PrintChoice {
-    QString pdfFile;   // empty: the printer the dialog offers first (the default one)
+    QString pdfFile;  // empty: the printer the dialog offers first (the default one)
     int copies = 1;
     bool collate = false;
 };

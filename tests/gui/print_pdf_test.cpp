@@ -60,8 +60,8 @@ TEST_F(PrintPdfTest, TwoCollatedCopiesOfATwoHundredRowChart) {
     EXPECT_TRUE(contents.text.contains(QRegularExpression(QStringLiteral("Hourly +Weekly +Monthly +Yearly"))));
     // Every row, first and last, in both copies.
     EXPECT_EQ(contents.text.count(QRegularExpression(QStringLiteral("\\b0\\.00 +0\\.00 +0\\.00 +0\\.00"))), 2);
-    EXPECT_EQ(contents.text.count(QRegularExpression(QStringLiteral("199\\.00 +7,960\\.00 +34,493\\.33 +413,920\\.00"))),
-              2);
+    EXPECT_EQ(
+        contents.text.count(QRegularExpression(QStringLiteral("199\\.00 +7,960\\.00 +34,493\\.33 +413,920\\.00"))), 2);
 }
 
 TEST_F(PrintPdfTest, AFileThatCannotBeWrittenIsOneWarningAndAFailedJob) {

@@ -3,8 +3,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -78,7 +78,8 @@ TEST_F(SingleInstanceTest, TheRunningCopyAnswersWithItsMainWindowAndLastPopup) {
     RunProgram([&](HWND main) {
         SendMessage(main, WM_TIMER, 1, 0);  // the splash screen, an owned pop-up, is gone
         const QString server = QString::fromStdString(platform::testing::SingleInstanceServerName());
-        const QByteArray mainSerial = QByteArray::number(static_cast<qulonglong>(reinterpret_cast<std::uintptr_t>(main)));
+        const QByteArray mainSerial =
+            QByteArray::number(static_cast<qulonglong>(reinterpret_cast<std::uintptr_t>(main)));
         // The other copy's side of the conversation, on a thread of its own while this copy's
         // event loop answers.
         std::vector<std::string> answers;
@@ -114,8 +115,7 @@ TEST_F(SingleInstanceTest, TwoCopiesStartedTogetherEndWithOneMainWindow) {
     QTemporaryDir runtime;
     auto first = StartCopy(runtime.path());
     auto second = StartCopy(runtime.path());
-    ASSERT_TRUE(WaitUntil([&] { return Finished(*first) || Finished(*second); }, 20000))
-        << "neither copy handed over";
+    ASSERT_TRUE(WaitUntil([&] { return Finished(*first) || Finished(*second); }, 20000)) << "neither copy handed over";
     QProcess& ended = Finished(*first) ? *first : *second;
     QProcess& running = Finished(*first) ? *second : *first;
     EXPECT_EQ(ended.exitCode(), 0);

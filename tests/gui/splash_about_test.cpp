@@ -208,7 +208,8 @@ TEST(DrawBitmapTest, CopiesPixelForPixelAndLeavesTheBitmapAlone) {
     for (int y = 0; y < drawn.height(); ++y) {
         for (int x = 0; x < drawn.width(); ++x) {
             const QPoint inTitle(x - kTitleBitmapX, y - kTitleBitmapY);
-            const QColor expected = picture.rect().contains(inTitle) ? picture.pixelColor(inTitle) : QColor(255, 0, 255);
+            const QColor expected =
+                picture.rect().contains(inTitle) ? picture.pixelColor(inTitle) : QColor(255, 0, 255);
             ASSERT_EQ(drawn.pixelColor(x, y), expected) << x << "," << y;
         }
     }
@@ -261,9 +262,9 @@ int Le16(const QByteArray& data, int at) {
 }
 
 const unsigned char kPalette[16][3] = {
-    {0, 0, 0},     {128, 0, 0},   {0, 128, 0},   {128, 128, 0},   {0, 0, 128},   {128, 0, 128},
-    {0, 128, 128}, {128, 128, 128}, {192, 192, 192}, {255, 0, 0}, {0, 255, 0},   {255, 255, 0},
-    {0, 0, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255},
+    {0, 0, 0},     {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128}, {128, 0, 128},
+    {0, 128, 128}, {128, 128, 128}, {192, 192, 192}, {255, 0, 0},     {0, 255, 0}, {255, 255, 0},
+    {0, 0, 255},   {255, 0, 255},   {0, 255, 255},   {255, 255, 255},
 };
 
 void ExpectPalette(const QByteArray& data, int at) {
@@ -374,7 +375,7 @@ TEST_F(AboutTest, OnlyOkClosesIt) {
             box->close();
             EXPECT_EQ(SendMessage(about, WM_COMMAND, IDCANCEL, 0), 0);
             EXPECT_EQ(SendMessage(about, WM_COMMAND, IDM_EXIT, 0), 0);  // the main window's Exit
-            QTest::keyClick(ok, Qt::Key_Tab);  // the only tab stop
+            QTest::keyClick(ok, Qt::Key_Tab);                           // the only tab stop
             EXPECT_EQ(box->focusWidget(), ok);
             EXPECT_TRUE(IsWindow(about));
             EXPECT_TRUE(box->isVisible());

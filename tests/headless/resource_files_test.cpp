@@ -55,7 +55,8 @@ TEST(ResourceScriptTest, NamesFromIncludedHeadersAndDefines) {
     EXPECT_EQ(box->controls[0].text, "Stipendo");
     EXPECT_EQ(box->controls[0].className, "EDIT");
 
-    const auto keys = ParseResourceScript("#include \"ids.h\"\nbox ACCELERATORS BEGIN \"^c\", IDC_FIELD \"S\", 9 END", kHeaders);
+    const auto keys =
+        ParseResourceScript("#include \"ids.h\"\nbox ACCELERATORS BEGIN \"^c\", IDC_FIELD \"S\", 9 END", kHeaders);
     const std::vector<platform::Accelerator>* accelerators = keys.findAccelerators("BOX");
     ASSERT_NE(accelerators, nullptr);
     ASSERT_EQ(accelerators->size(), 2u);

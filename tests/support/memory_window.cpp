@@ -13,9 +13,7 @@ int waitCursorTag;
 MemoryWindow* FromHandle(HWND window) { return reinterpret_cast<MemoryWindow*>(window); }
 HWND ToHandle(MemoryWindow* window) { return reinterpret_cast<HWND>(window); }
 
-MemoryDialog* DialogOf(HWND window) {
-    return window == nullptr ? nullptr : FromHandle(window)->dialog;
-}
+MemoryDialog* DialogOf(HWND window) { return window == nullptr ? nullptr : FromHandle(window)->dialog; }
 
 }  // namespace
 
@@ -63,10 +61,8 @@ LRESULT MemoryDialog::listMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             selection = static_cast<int>(index);
             return index;
-        case LB_GETCURSEL:
-            return selection < 0 ? LB_ERR : selection;
-        case LB_GETCOUNT:
-            return count;
+        case LB_GETCURSEL: return selection < 0 ? LB_ERR : selection;
+        case LB_GETCOUNT: return count;
         case LB_GETTEXTLEN:
             return index < 0 || index >= count ? LB_ERR
                                                : static_cast<LRESULT>(rows[static_cast<std::size_t>(index)].size());
@@ -76,8 +72,7 @@ LRESULT MemoryDialog::listMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             std::memcpy(reinterpret_cast<char*>(lParam), row.c_str(), row.size() + 1);
             return static_cast<LRESULT>(row.size());
         }
-        default:
-            return 0;
+        default: return 0;
     }
 }
 

@@ -46,8 +46,7 @@ QString FindTool(const QString& name) {
     QString found = QStandardPaths::findExecutable(name);
     if (found.isEmpty()) {
         found = QStandardPaths::findExecutable(
-            name, {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/local/sbin"),
-                   QStringLiteral("/sbin")});
+            name, {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/local/sbin"), QStringLiteral("/sbin")});
     }
     return found;
 }
@@ -75,9 +74,7 @@ QProcessEnvironment WithoutCupsSettings(QProcessEnvironment environment) {
 bool QueueReady(const QString& lpstatOutput, const QString& queue) {
     const QStringList lines = lpstatOutput.split(QLatin1Char('\n'));
     const auto hasLineStarting = [&lines](const QString& start) {
-        return std::ranges::any_of(lines, [&start](const QString& line) {
-            return line.startsWith(start);
-        });
+        return std::ranges::any_of(lines, [&start](const QString& line) { return line.startsWith(start); });
     };
     return lines.contains(QStringLiteral("system default destination: %1").arg(queue)) &&
            hasLineStarting(QStringLiteral("printer %1 is idle.  enabled since ").arg(queue)) &&
@@ -91,8 +88,7 @@ PrivateCups::PrivateCups() = default;
 PrivateCups::~PrivateCups() { stop(); }
 
 bool PrivateCups::schedulerInstalled() {
-    return !FindTool(QStringLiteral("cupsd")).isEmpty() &&
-           !FindTool(QStringLiteral("lpadmin")).isEmpty() &&
+    return !FindTool(QStringLiteral("cupsd")).isEmpty() && !FindTool(QStringLiteral("lpadmin")).isEmpty() &&
            !FindTool(QStringLiteral("lpstat")).isEmpty();
 }
 
@@ -100,18 +96,20 @@ bool PrivateCups::start(const QString& queue) {
     stop();
     error_.clear();
     if (QCoreApplication::instance() == nullptr) {
-        return fail(QStringLiteral("a QCoreApplication must exist: the printer end runs on its "
-                                   "event loop"));
+        return fail(
+            QStringLiteral("a QCoreApplication must exist: the printer end runs on its "
+                           "event loop"));
     }
     if (!schedulerInstalled()) {
-        return fail(QStringLiteral("cupsd, lpadmin or lpstat not found (packages cups and "
-                                   "cups-client)"));
+        return fail(
+            QStringLiteral("cupsd, lpadmin or lpstat not found (packages cups and "
+                           "cups-client)"));
     }
     if (!QFileInfo(kSocketBackend).isExecutable()) {
         return fail(QStringLiteral("the CUPS socket backend %1 is missing").arg(kSocketBackend));
     }
-    return makeFolder() && writeConfiguration() && startScheduler() && waitForScheduler() &&
-           startPrinter() && addQueue(queue) && waitForQueue(queue);
+    return makeFolder() && writeConfiguration() && startScheduler() && waitForScheduler() && startPrinter() &&
+           addQueue(queue) && waitForQueue(queue);
 }
 
 void PrivateCups::stop() {
@@ -173,28 +171,24 @@ bool PrivateCups::fail(const QString& reason) {
     return false;
 }
 
-QString PrivateCups::path(const QString& name) const {
-    return folder_ ? folder_->filePath(name) : QString();
-}
+QString PrivateCups::path(const QString& name) const { return folder_ ? folder_->filePath(name) : QString(); }
 
 bool PrivateCups::makeFolder() {
-    folder_ = std::make_unique<QTemporaryDir>(QDir::tempPath() +
-                                              QStringLiteral("/stipendo-cups-XXXXXX"));
+    folder_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/stipendo-cups-XXXXXX"));
     if (!folder_->isValid()) {
         return fail(QStringLiteral("cannot make a temporary folder: ") + folder_->errorString());
     }
     // The socket path must fit in sockaddr_un, which a deep TMPDIR can overflow.
-    if (static_cast<std::size_t>(QFile::encodeName(serverSocket()).size()) >=
-        sizeof(sockaddr_un::sun_path)) {
+    if (static_cast<std::size_t>(QFile::encodeName(serverSocket()).size()) >= sizeof(sockaddr_un::sun_path)) {
         return fail(QStringLiteral("the socket path %1 is too long; set TMPDIR to a shorter "
-                                   "folder").arg(serverSocket()));
+                                   "folder")
+                        .arg(serverSocket()));
     }
     // Run as root, cupsd starts the backend as the unprivileged user lp, which must still get
     // through this folder to the spooled job file (cupsd itself makes spool/ lp's group).
     if (::geteuid() == 0) {
-        QFile::setPermissions(folder_->path(), QFile::ReadOwner | QFile::WriteOwner |
-                                                   QFile::ExeOwner | QFile::ExeGroup |
-                                                   QFile::ExeOther);
+        QFile::setPermissions(folder_->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                   QFile::ExeGroup | QFile::ExeOther);
     }
     // cupsd makes its own directories but will not start without TempDir; client/ is an empty
     // stand-in for the tools' home and client configuration.
@@ -211,18 +205,17 @@ bool PrivateCups::writeConfiguration() const {
     // Every place the scheduler writes is inside the folder; Printcap especially, which would
     // otherwise overwrite the machine's own list. FileDevice stays off: the queue needs no
     // file: device, and a scheduler run as root should not write files for its clients.
-    const QString files =
-        QStringLiteral("ServerRoot %1\n").arg(path(QStringLiteral("conf"))) +
-        QStringLiteral("RequestRoot %1\n").arg(path(QStringLiteral("spool"))) +
-        QStringLiteral("TempDir %1\n").arg(path(QStringLiteral("spool/tmp"))) +
-        QStringLiteral("CacheDir %1\n").arg(path(QStringLiteral("cache"))) +
-        QStringLiteral("StateDir %1\n").arg(path(QStringLiteral("state"))) +
-        QStringLiteral("ErrorLog %1\n").arg(path(QStringLiteral("log/error_log"))) +
-        QStringLiteral("AccessLog %1\n").arg(path(QStringLiteral("log/access_log"))) +
-        QStringLiteral("PageLog %1\n").arg(path(QStringLiteral("log/page_log"))) +
-        QStringLiteral("Printcap %1\n").arg(path(QStringLiteral("printcap"))) +
-        QStringLiteral("ServerBin %1\n").arg(kServerBin) +
-        QStringLiteral("DataDir %1\n").arg(kDataDir) + QStringLiteral("FileDevice No\n");
+    const QString files = QStringLiteral("ServerRoot %1\n").arg(path(QStringLiteral("conf"))) +
+                          QStringLiteral("RequestRoot %1\n").arg(path(QStringLiteral("spool"))) +
+                          QStringLiteral("TempDir %1\n").arg(path(QStringLiteral("spool/tmp"))) +
+                          QStringLiteral("CacheDir %1\n").arg(path(QStringLiteral("cache"))) +
+                          QStringLiteral("StateDir %1\n").arg(path(QStringLiteral("state"))) +
+                          QStringLiteral("ErrorLog %1\n").arg(path(QStringLiteral("log/error_log"))) +
+                          QStringLiteral("AccessLog %1\n").arg(path(QStringLiteral("log/access_log"))) +
+                          QStringLiteral("PageLog %1\n").arg(path(QStringLiteral("log/page_log"))) +
+                          QStringLiteral("Printcap %1\n").arg(path(QStringLiteral("printcap"))) +
+                          QStringLiteral("ServerBin %1\n").arg(kServerBin) +
+                          QStringLiteral("DataDir %1\n").arg(kDataDir) + QStringLiteral("FileDevice No\n");
 
     // Only the socket in the folder: no TCP port, nothing announced or shared. Nothing else can
     // reach the socket, so everyone may do everything, which also lets an ordinary user add the
@@ -230,25 +223,25 @@ bool PrivateCups::writeConfiguration() const {
     // so a failure message shows what the backend did. A failed job is dropped rather than
     // stopping the queue, so one bad job cannot hold up the next.
     const QString scheduler =
-        QStringLiteral("Listen %1\n").arg(serverSocket()) +
-        QStringLiteral("Browsing No\n"
-                       "BrowseLocalProtocols none\n"
-                       "DefaultShared No\n"
-                       "WebInterface No\n"
-                       "LogLevel debug\n"
-                       "MaxLogSize 0\n"
-                       "ErrorPolicy abort-job\n"
-                       "DefaultAuthType None\n"
-                       "<Policy default>\n"
-                       "  JobPrivateAccess all\n"
-                       "  JobPrivateValues none\n"
-                       "  SubscriptionPrivateAccess all\n"
-                       "  SubscriptionPrivateValues none\n"
-                       "  <Limit All>\n"
-                       "    Order allow,deny\n"
-                       "    Allow all\n"
-                       "  </Limit>\n"
-                       "</Policy>\n");
+        QStringLiteral("Listen %1\n").arg(serverSocket()) + QStringLiteral(
+                                                                "Browsing No\n"
+                                                                "BrowseLocalProtocols none\n"
+                                                                "DefaultShared No\n"
+                                                                "WebInterface No\n"
+                                                                "LogLevel debug\n"
+                                                                "MaxLogSize 0\n"
+                                                                "ErrorPolicy abort-job\n"
+                                                                "DefaultAuthType None\n"
+                                                                "<Policy default>\n"
+                                                                "  JobPrivateAccess all\n"
+                                                                "  JobPrivateValues none\n"
+                                                                "  SubscriptionPrivateAccess all\n"
+                                                                "  SubscriptionPrivateValues none\n"
+                                                                "  <Limit All>\n"
+                                                                "    Order allow,deny\n"
+                                                                "    Allow all\n"
+                                                                "  </Limit>\n"
+                                                                "</Policy>\n");
 
     return WriteFile(path(QStringLiteral("conf/cups-files.conf")), files) &&
            WriteFile(path(QStringLiteral("conf/cupsd.conf")), scheduler);
@@ -257,11 +250,9 @@ bool PrivateCups::writeConfiguration() const {
 bool PrivateCups::startScheduler() {
     scheduler_ = std::make_unique<QProcess>();
     scheduler_->setProgram(FindTool(QStringLiteral("cupsd")));
-    scheduler_->setArguments({QStringLiteral("-f"), QStringLiteral("-c"),
-                              path(QStringLiteral("conf/cupsd.conf")), QStringLiteral("-s"),
-                              path(QStringLiteral("conf/cups-files.conf"))});
-    scheduler_->setProcessEnvironment(
-        WithoutCupsSettings(QProcessEnvironment::systemEnvironment()));
+    scheduler_->setArguments({QStringLiteral("-f"), QStringLiteral("-c"), path(QStringLiteral("conf/cupsd.conf")),
+                              QStringLiteral("-s"), path(QStringLiteral("conf/cups-files.conf"))});
+    scheduler_->setProcessEnvironment(WithoutCupsSettings(QProcessEnvironment::systemEnvironment()));
     scheduler_->setProcessChannelMode(QProcess::MergedChannels);
     // Told to end when this thread ends, so a test that crashes or is killed leaves no
     // scheduler behind.
@@ -285,9 +276,8 @@ bool PrivateCups::waitForScheduler() {
             // check says on its output what it did not like.
             QString check;
             runTool(scheduler_->program(),
-                    {QStringLiteral("-t"), QStringLiteral("-c"),
-                     path(QStringLiteral("conf/cupsd.conf")), QStringLiteral("-s"),
-                     path(QStringLiteral("conf/cups-files.conf"))},
+                    {QStringLiteral("-t"), QStringLiteral("-c"), path(QStringLiteral("conf/cupsd.conf")),
+                     QStringLiteral("-s"), path(QStringLiteral("conf/cups-files.conf"))},
                     &check);
             return fail(QStringLiteral("cupsd ended at start (exit code %1): %2\n%3")
                             .arg(scheduler_->exitCode())
@@ -303,11 +293,9 @@ bool PrivateCups::waitForScheduler() {
 
 bool PrivateCups::startPrinter() {
     printer_ = std::make_unique<QTcpServer>();
-    QObject::connect(printer_.get(), &QTcpServer::newConnection, printer_.get(),
-                     [this] { acceptConnections(); });
+    QObject::connect(printer_.get(), &QTcpServer::newConnection, printer_.get(), [this] { acceptConnections(); });
     if (!printer_->listen(QHostAddress::LocalHost, 0)) {
-        return fail(QStringLiteral("cannot listen on a loopback port: ") +
-                    printer_->errorString());
+        return fail(QStringLiteral("cannot listen on a loopback port: ") + printer_->errorString());
     }
     return true;
 }
@@ -319,12 +307,11 @@ void PrivateCups::acceptConnections() {
         auto received = std::make_shared<QByteArray>();
         QObject::connect(connection, &QTcpSocket::readyRead, connection,
                          [connection, received] { received->append(connection->readAll()); });
-        QObject::connect(connection, &QTcpSocket::disconnected, connection,
-                         [this, connection, received] {
-                             received->append(connection->readAll());
-                             finishJob(*received);
-                             connection->deleteLater();
-                         });
+        QObject::connect(connection, &QTcpSocket::disconnected, connection, [this, connection, received] {
+            received->append(connection->readAll());
+            finishJob(*received);
+            connection->deleteLater();
+        });
     }
 }
 
@@ -342,14 +329,12 @@ bool PrivateCups::addQueue(const QString& queue) {
     // still runs them; the warning it prints is harmless.
     QString output;
     if (!runTool(lpadmin,
-                 {QStringLiteral("-h"), serverSocket(), QStringLiteral("-p"), queue,
-                  QStringLiteral("-E"), QStringLiteral("-v"), device, QStringLiteral("-m"),
-                  QStringLiteral("raw")},
+                 {QStringLiteral("-h"), serverSocket(), QStringLiteral("-p"), queue, QStringLiteral("-E"),
+                  QStringLiteral("-v"), device, QStringLiteral("-m"), QStringLiteral("raw")},
                  &output)) {
         return fail(QStringLiteral("lpadmin could not add the queue %1: %2").arg(queue, output));
     }
-    if (!runTool(lpadmin, {QStringLiteral("-h"), serverSocket(), QStringLiteral("-d"), queue},
-                 &output)) {
+    if (!runTool(lpadmin, {QStringLiteral("-h"), serverSocket(), QStringLiteral("-d"), queue}, &output)) {
         return fail(QStringLiteral("lpadmin could not make %1 the default: %2").arg(queue, output));
     }
     return true;
@@ -361,8 +346,8 @@ bool PrivateCups::waitForQueue(const QString& queue) {
     const QDeadlineTimer deadline(kQueueMilliseconds);
     while (!deadline.hasExpired()) {
         if (runTool(lpstat,
-                    {QStringLiteral("-h"), serverSocket(), QStringLiteral("-d"),
-                     QStringLiteral("-p"), queue, QStringLiteral("-a"), queue},
+                    {QStringLiteral("-h"), serverSocket(), QStringLiteral("-d"), QStringLiteral("-p"), queue,
+                     QStringLiteral("-a"), queue},
                     &output) &&
             QueueReady(output, queue)) {
             return true;

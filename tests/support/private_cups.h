@@ -67,8 +67,8 @@ private:
     std::unique_ptr<QTemporaryDir> folder_;
     std::unique_ptr<QProcess> scheduler_;
     std::unique_ptr<QTcpServer> printer_;
-    QList<QByteArray> jobs_;          // whole jobs received and not yet handed out
-    QEventLoop* waiting_ = nullptr;   // the loop in waitForJob, woken when a job completes
+    QList<QByteArray> jobs_;         // whole jobs received and not yet handed out
+    QEventLoop* waiting_ = nullptr;  // the loop in waitForJob, woken when a job completes
     QString error_;
 };
 

@@ -34,19 +34,16 @@ QByteArray TinyPdf() {
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << >> "
         "/Contents 4 0 R >>",
-        "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content +
-            "endstream",
+        "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "endstream",
     };
     QByteArray pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
     std::vector<qsizetype> offsets;
     for (std::size_t i = 0; i < objects.size(); ++i) {
         offsets.push_back(pdf.size());
-        pdf += QByteArray::number(static_cast<qulonglong>(i + 1)) + " 0 obj\n" + objects[i] +
-               "\nendobj\n";
+        pdf += QByteArray::number(static_cast<qulonglong>(i + 1)) + " 0 obj\n" + objects[i] + "\nendobj\n";
     }
     const qsizetype xref = pdf.size();
-    pdf += "xref\n0 " + QByteArray::number(static_cast<qulonglong>(objects.size() + 1)) +
-           "\n0000000000 65535 f \n";
+    pdf += "xref\n0 " + QByteArray::number(static_cast<qulonglong>(objects.size() + 1)) + "\n0000000000 65535 f \n";
     for (const qsizetype offset : offsets) {
         pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
     }
@@ -84,8 +81,7 @@ public:
 private:
     void save(const char* name) {
         if (saved_.count(name) != 0) return;
-        saved_[name] = qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name))
-                                                       : std::nullopt;
+        saved_[name] = qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
     }
     std::map<std::string, std::optional<QByteArray>> saved_;
 };
@@ -108,15 +104,14 @@ TEST(PrivateCups, DeliversASubmittedJobUnchanged) {
 
     QProcess lp;
     lp.setProcessChannelMode(QProcess::MergedChannels);
-    lp.start(QStandardPaths::findExecutable(QStringLiteral("lp")),
-             {QStringLiteral("-h"), cups.serverSocket(), QStringLiteral("-d"),
-              QStringLiteral("StipendoTest"), document});
+    lp.start(
+        QStandardPaths::findExecutable(QStringLiteral("lp")),
+        {QStringLiteral("-h"), cups.serverSocket(), QStringLiteral("-d"), QStringLiteral("StipendoTest"), document});
     ASSERT_TRUE(lp.waitForFinished(kJobMilliseconds)) << lp.errorString().toStdString();
     ASSERT_EQ(lp.exitCode(), 0) << lp.readAll().toStdString();
 
     const QByteArray received = cups.waitForJob(kJobMilliseconds);
-    ASSERT_FALSE(received.isEmpty()) << "no job reached the printer\n"
-                                     << cups.logTail().toStdString();
+    ASSERT_FALSE(received.isEmpty()) << "no job reached the printer\n" << cups.logTail().toStdString();
     EXPECT_EQ(received, pdf) << cups.logTail().toStdString();
 }
 
@@ -142,8 +137,7 @@ TEST(PrivateCups, IsTheDefaultDestinationOfALibcupsProgram) {
 
     // The same call Qt's print support makes to find the default printer.
     cups_dest_t* destination = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
-    ASSERT_NE(destination, nullptr) << cupsLastErrorString() << "\n"
-                                    << cups.logTail().toStdString();
+    ASSERT_NE(destination, nullptr) << cupsLastErrorString() << "\n" << cups.logTail().toStdString();
     EXPECT_STREQ(destination->name, "Chart_Queue");
     EXPECT_NE(destination->is_default, 0);
     cupsFreeDests(1, destination);

@@ -64,8 +64,7 @@ public:
                 started_ = options_.startDocResult > 0;
                 return options_.startDocResult;
             }
-            case NEWFRAME:
-                return endPage();
+            case NEWFRAME: return endPage();
             case ENDDOC: {
                 const int result = started_ && !abandoned_ ? 1 : SP_ERROR;
                 RecordedOperation operation(RecordedOperation::Kind::EndDoc);
@@ -73,8 +72,7 @@ public:
                 recording_->operations.push_back(operation);
                 return result;
             }
-            default:
-                return 0;
+            default: return 0;
         }
     }
 

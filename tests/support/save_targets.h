@@ -49,12 +49,11 @@ inline std::vector<SaveTarget> SaveTargets() {
 inline bool MakeTarget(TargetKind kind, const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     switch (kind) {
-        case TargetKind::Pipe:
-            return mkfifo(name.constData(), 0644) == 0;
-        case TargetKind::Device:
-            return mknod(name.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;  // as /dev/null
+        case TargetKind::Pipe: return mkfifo(name.constData(), 0644) == 0;
+        case TargetKind::Device: return mknod(name.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;  // as /dev/null
         case TargetKind::Loop:
-            return symlink(QFile::encodeName(QString(path).section(QLatin1Char('/'), -1)).constData(), name.constData()) == 0;
+            return symlink(QFile::encodeName(QString(path).section(QLatin1Char('/'), -1)).constData(),
+                           name.constData()) == 0;
         case TargetKind::ReadOnly:
         case TargetKind::Others: {
             if (kind == TargetKind::Others && !RunningAsRoot()) return false;
@@ -87,7 +86,8 @@ inline QString DescribeTarget(const QString& path) {
     } else if (S_ISREG(info.st_mode)) {
         QFile file(path);
         // Its first line, enough to tell the old contents from a PDF ("%PDF-1.4").
-        description += QStringLiteral(" holding ") + QString::fromLatin1(file.open(QIODevice::ReadOnly) ? file.readLine(17).trimmed() : "?");
+        description += QStringLiteral(" holding ") +
+                       QString::fromLatin1(file.open(QIODevice::ReadOnly) ? file.readLine(17).trimmed() : "?");
     }
     return description;
 }

@@ -28,8 +28,10 @@ public:
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         const QByteArray name = QFile::encodeName(path);
-        std::memcpy(address.sun_path, name.constData(), std::min(static_cast<std::size_t>(name.size()), sizeof address.sun_path - 1));
-        bound_ = bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(listener_, 64) == 0;
+        std::memcpy(address.sun_path, name.constData(),
+                    std::min(static_cast<std::size_t>(name.size()), sizeof address.sun_path - 1));
+        bound_ =
+            bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(listener_, 64) == 0;
         thread_ = std::thread([this] { serve(); });
     }
     ~UnixListener() {

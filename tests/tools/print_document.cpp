@@ -17,9 +17,12 @@ int main(int argc, char** argv) {
     std::string file, queue;
     int pages = 3;
     for (int i = 1; i + 1 < argc || (i < argc && std::strcmp(argv[i], "--default") == 0); ++i) {
-        if (std::strcmp(argv[i], "--pdf") == 0) file = argv[++i];
-        else if (std::strcmp(argv[i], "--printer") == 0) queue = argv[++i];
-        else if (std::strcmp(argv[i], "--pages") == 0) pages = std::atoi(argv[++i]);
+        if (std::strcmp(argv[i], "--pdf") == 0)
+            file = argv[++i];
+        else if (std::strcmp(argv[i], "--printer") == 0)
+            queue = argv[++i];
+        else if (std::strcmp(argv[i], "--pages") == 0)
+            pages = std::atoi(argv[++i]);
     }
     const HDC dc = CreateDC(nullptr, queue.c_str(), file.empty() ? nullptr : file.c_str(), nullptr);
     if (dc == nullptr) return 1;

@@ -29,7 +29,7 @@ namespace {
 
 using stipendo::testing::WaitUntil;
 
-constexpr uid_t kUnprivileged = 65534;  // "nobody"
+constexpr uid_t kUnprivileged = 65534;        // "nobody"
 const QRgb kActiveCaption = qRgb(0, 0, 128);  // the caption of the active window
 
 struct Window {
@@ -54,8 +54,9 @@ public:
         }
         QFile config(path_ + "/config");
         if (!config.open(QIODevice::WriteOnly)) return;
-        config.write("output HEADLESS-1 mode 1024x768 position 0 0\nxwayland enable\n"
-                     "exec sh -c 'echo \"$DISPLAY\" > \"$XDG_RUNTIME_DIR/display\"'\n");
+        config.write(
+            "output HEADLESS-1 mode 1024x768 position 0 0\nxwayland enable\n"
+            "exec sh -c 'echo \"$DISPLAY\" > \"$XDG_RUNTIME_DIR/display\"'\n");
         config.close();
         chmod(QFile::encodeName(config.fileName()).constData(), 0644);
 
@@ -114,7 +115,8 @@ public:
             if (node.value("type").toString().endsWith("con") && node.contains("shell")) {
                 const QJsonObject r = node.value("rect").toObject();
                 found.push_back({node.value("name").toString(),
-                                 QRect(r.value("x").toInt(), r.value("y").toInt(), r.value("width").toInt(), r.value("height").toInt()),
+                                 QRect(r.value("x").toInt(), r.value("y").toInt(), r.value("width").toInt(),
+                                       r.value("height").toInt()),
                                  node.value("focused").toBool(), node.value("shell").toString()});
             }
             for (const char* key : {"nodes", "floating_nodes"}) {
@@ -193,7 +195,8 @@ std::optional<QPoint> FindPicture(const QImage& screen, const QImage& picture) {
             if (screen.pixel(x + anchor.x(), y + anchor.y()) != picture.pixel(anchor)) continue;
             bool same = true;
             for (int py = 0; py < picture.height() && same; ++py) {
-                for (int px = 0; px < picture.width() && same; ++px) same = screen.pixel(x + px, y + py) == picture.pixel(px, py);
+                for (int px = 0; px < picture.width() && same; ++px)
+                    same = screen.pixel(x + px, y + py) == picture.pixel(px, py);
             }
             if (same) return QPoint(x, y);
         }
@@ -214,19 +217,23 @@ TEST_P(WaylandTest, SplashBoxesKeysAndTheActiveCaption) {
     ASSERT_TRUE(desktop.ready()) << "sway did not start (scripts/install-deps installs sway, xwayland, grim, wtype, "
                                     "wl-clipboard and qt6-wayland): "
                                  << desktop.problem().toStdString();
-    const QImage picture = QImage(QStringLiteral(STIPENDO_SOURCE_DIR "/res/wagetitle.bmp")).convertToFormat(QImage::Format_RGB32);
+    const QImage picture =
+        QImage(QStringLiteral(STIPENDO_SOURCE_DIR "/res/wagetitle.bmp")).convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(picture.isNull());
     desktop.startProgram(xwayland);
 
     // The splash screen over the main window, from 1 s (or as soon as both are on the screen)
     // within its five seconds.
     Window main;
-    ASSERT_TRUE(WaitUntil([&] {
-        for (const Window& window : desktop.windows()) {
-            if (window.name == "Stipendo") main = window;
-        }
-        return main.rect.width() > 0;
-    }, 5000)) << "no main window: " << desktop.programOutput().toStdString();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (const Window& window : desktop.windows()) {
+                if (window.name == "Stipendo") main = window;
+            }
+            return main.rect.width() > 0;
+        },
+        5000))
+        << "no main window: " << desktop.programOutput().toStdString();
     EXPECT_EQ(main.shell, xwayland ? "xwayland" : "xdg_shell");
     QThread::msleep(static_cast<unsigned long>(std::max<qint64>(0, 1000 - desktop.sinceStart())));
     std::optional<QPoint> splash;
@@ -257,7 +264,8 @@ TEST_P(WaylandTest, SplashBoxesKeysAndTheActiveCaption) {
 
     // A refused Calculate: the warning box stands over the main window and is active. From the
     // chart, six Tabs lead round to the start field, which selects its text.
-    desktop.type({"-k", "Tab", "-k", "Tab", "-k", "Tab", "-k", "Tab", "-k", "Tab", "-k", "Tab", "100000", "-k", "Return"});
+    desktop.type(
+        {"-k", "Tab", "-k", "Tab", "-k", "Tab", "-k", "Tab", "-k", "Tab", "-k", "Tab", "100000", "-k", "Return"});
     ASSERT_TRUE(WaitUntil([&] { return windowCount() == 2; }, 5000)) << "no warning box";
     QThread::msleep(500);
     screen = desktop.screenshot();
@@ -268,7 +276,8 @@ TEST_P(WaylandTest, SplashBoxesKeysAndTheActiveCaption) {
         }
         EXPECT_TRUE(window.focused) << "the box does not have the keyboard";
         EXPECT_TRUE(main.rect.contains(window.rect.center())) << "the box is not over the main window";
-        EXPECT_EQ(CaptionColour(screen, window), kActiveCaption) << "the box is not drawn above the main window, or inactive";
+        EXPECT_EQ(CaptionColour(screen, window), kActiveCaption)
+            << "the box is not drawn above the main window, or inactive";
     }
     // Enter closes it; the main window is active again.
     desktop.type({"-k", "Return"});
@@ -279,7 +288,9 @@ TEST_P(WaylandTest, SplashBoxesKeysAndTheActiveCaption) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, WaylandTest, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& desktop) { return desktop.param ? "ThroughXWayland" : "Natively"; });
+                         [](const ::testing::TestParamInfo<bool>& desktop) {
+                             return desktop.param ? "ThroughXWayland" : "Natively";
+                         });
 
 }  // namespace
 

@@ -92,11 +92,11 @@ TEST_F(KeyboardFocusTest, AfterEveryBoxTheMainWindowIsActiveAgainWithTheFocusWhe
         {"About box", [] {}, {"key", "alt+a", "sleep", "0.6", "key", "Return", "sleep", "0.3"}},
         {"help window", [] {}, {"key", "alt+h", "sleep", "0.6", "key", "Escape", "sleep", "0.3"}},
         {"Print dialog", [] {}, {"key", "alt+p", "sleep", "1.5", "key", "Escape", "sleep", "0.3"}},
-        {"progress box",
-         [] { ChooseSlowPrinter([] { QTest::qWait(600); }); },
-         {"key", "alt+p", "sleep", "1"}},
+        {"progress box", [] { ChooseSlowPrinter([] { QTest::qWait(600); }); }, {"key", "alt+p", "sleep", "1"}},
         {"progress box cancelled with Escape",
-         [] { ChooseSlowPrinter([] { Input({"sleep", "0.4", "key", "Escape"}); }); },
+         [] { ChooseSlowPrinter([] {
+                  Input({"sleep", "0.4", "key", "Escape"});
+              }); },
          {"key", "alt+p", "sleep", "1"}},
     };
     for (const Case& c : cases) {

@@ -27,7 +27,13 @@ std::string Describe(const QWidget* control) {
     QString what = QString::fromLatin1(control->metaObject()->className());
     if (const auto* label = qobject_cast<const QLabel*>(control)) what += " \"" + label->text() + "\"";
     const QRect r = control->geometry();
-    return QStringLiteral("%1 at %2,%3 %4x%5").arg(what).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+    return QStringLiteral("%1 at %2,%3 %4x%5")
+        .arg(what)
+        .arg(r.x())
+        .arg(r.y())
+        .arg(r.width())
+        .arg(r.height())
+        .toStdString();
 }
 
 bool IsFrame(const QWidget* widget) {
@@ -94,7 +100,8 @@ protected:
             // The program's own splash screen, or one made now where the window manager took
             // so long over the main window that the splash phase was over.
             const bool ownSplash = IsWindow(SplashWindow);
-            const HWND splash = ownSplash ? SplashWindow : CreateDialogParam(instance, "SplashScreen", main, SPLASHDLGPROC, 0);
+            const HWND splash =
+                ownSplash ? SplashWindow : CreateDialogParam(instance, "SplashScreen", main, SPLASHDLGPROC, 0);
             ExpectLaidOut(splash, "splash screen");
             if (!ownSplash) DestroyWindow(splash);
             // The chart list with rows, as the user reads it.

@@ -29,7 +29,8 @@ protected:
         EXPECT_TRUE(listening) << Contents(runtime).join(' ').toStdString();
         QTest::qWait(1500);  // the window is up and has the keyboard
         Input({"key", "alt+e"});
-        EXPECT_TRUE(WaitUntil([&] { return program.state() == QProcess::NotRunning; }, 15000)) << "the program did not end";
+        EXPECT_TRUE(WaitUntil([&] { return program.state() == QProcess::NotRunning; }, 15000))
+            << "the program did not end";
         if (program.state() != QProcess::NotRunning) program.kill();
         EXPECT_EQ(program.exitCode(), 0);
         return QString::fromUtf8(program.readAllStandardError());

@@ -28,10 +28,12 @@ protected:
             // At the caption's icon: the menu's corner right below it.
             const QPoint anchor = platform::WindowFrame::Of(Widget(main))->systemMenuPosition();
             EXPECT_LE((menu->geometry().topLeft() - anchor).manhattanLength(), 4)
-                << "at " << menu->x() << "," << menu->y() << ", the icon's corner is " << anchor.x() << "," << anchor.y();
+                << "at " << menu->x() << "," << menu->y() << ", the icon's corner is " << anchor.x() << ","
+                << anchor.y();
             seen = true;
         });
-        QStringList commands{QStringLiteral("key"), key, QStringLiteral("sleep"), QStringLiteral("1"), QStringLiteral("key")};
+        QStringList commands{QStringLiteral("key"), key, QStringLiteral("sleep"), QStringLiteral("1"),
+                             QStringLiteral("key")};
         commands += whileOpen;
         Input(commands);
         EXPECT_TRUE(seen);
@@ -62,7 +64,8 @@ protected:
             previewSeen = preview && preview->windowTitle() == "Print Preview" && preview->isActiveWindow();
             if (preview) preview->reject();
         });
-        OpenWith(main, QStringLiteral("shift+F10"), {QStringLiteral("v"), QStringLiteral("sleep"), QStringLiteral("2.5")});
+        OpenWith(main, QStringLiteral("shift+F10"),
+                 {QStringLiteral("v"), QStringLiteral("sleep"), QStringLiteral("2.5")});
         EXPECT_TRUE(previewSeen) << "no Print Preview from the keyboard";
         EXPECT_TRUE(WaitUntil([&] { return Widget(main)->isActiveWindow(); }));
         EXPECT_EQ(QApplication::focusWidget(), Control(main, ChartList));

@@ -58,9 +58,10 @@ TEST_F(WindowFrameTest, WithoutAWindowManager) {
         // Dragging the caption moves the window, which no window manager would do here.
         QWidget* window = Widget(main);
         const QPoint before = window->pos();
-        const QPoint grip = window->mapToGlobal(QPoint(window->width() / 2, platform::FindDialog(main)->clientOrigin().y() / 2));
-        Input({"mousemove", QString::number(grip.x()), QString::number(grip.y()), "mousedown", "1", "mousemove_relative",
-               "--", "40", "30", "mouseup", "1"});
+        const QPoint grip =
+            window->mapToGlobal(QPoint(window->width() / 2, platform::FindDialog(main)->clientOrigin().y() / 2));
+        Input({"mousemove", QString::number(grip.x()), QString::number(grip.y()), "mousedown", "1",
+               "mousemove_relative", "--", "40", "30", "mouseup", "1"});
         EXPECT_EQ(window->pos(), before + QPoint(40, 30));
         // The close button closes the program's window as Exit does.
         QWidget* close = CaptionButton(window, "captionClose");

@@ -62,8 +62,9 @@ protected:
             if (object->state().focused && !inList) {
                 ++focused;
                 if (which) {
-                    *which += " [" + std::to_string(object->role()) + " " + object->text(QAccessible::Name).toStdString() +
-                              " " + (object->object() ? object->object()->metaObject()->className() : "") + "]";
+                    *which += " [" + std::to_string(object->role()) + " " +
+                              object->text(QAccessible::Name).toStdString() + " " +
+                              (object->object() ? object->object()->metaObject()->className() : "") + "]";
                 }
             }
             const bool isList = object->role() == QAccessible::List;
@@ -79,9 +80,7 @@ protected:
 // A window manager of the test's own on the test's display, for as long as the object lives.
 class WindowManager {
 public:
-    WindowManager() {
-        process_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    }
+    WindowManager() { process_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")}); }
     ~WindowManager() {
         process_.terminate();
         process_.waitForFinished(3000);

@@ -23,8 +23,8 @@ pid_t StartXvfb() {
     if (server == 0) {
         close(reported[0]);
         const std::string fd = std::to_string(reported[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-               "-noreset", static_cast<char*>(nullptr));
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset",
+               static_cast<char*>(nullptr));
         _exit(127);
     }
     close(reported[1]);
@@ -65,10 +65,11 @@ int main(int argc, char** argv) {
         if (!monospace.isEmpty()) {
             QFile config(fonts.filePath(QStringLiteral("fonts.conf")));
             if (config.open(QIODevice::WriteOnly)) {
-                config.write("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
-                             "<fontconfig>\n  <include ignore_missing=\"no\">/etc/fonts/fonts.conf</include>\n"
-                             "  <alias binding=\"strong\"><family>monospace</family><prefer><family>" +
-                             monospace + "</family></prefer></alias>\n</fontconfig>\n");
+                config.write(
+                    "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+                    "<fontconfig>\n  <include ignore_missing=\"no\">/etc/fonts/fonts.conf</include>\n"
+                    "  <alias binding=\"strong\"><family>monospace</family><prefer><family>" +
+                    monospace + "</family></prefer></alias>\n</fontconfig>\n");
                 config.close();
                 qputenv("FONTCONFIG_FILE", QFile::encodeName(config.fileName()));
             }
