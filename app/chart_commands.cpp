@@ -7,6 +7,7 @@
 #include "app/calculate_chart.h"
 #include "engine/chart.h"
 #include "print/print_chart.h"
+#include "platform/services.h"
 #include "res/ids.h"
 #include "ui/warning.h"
 

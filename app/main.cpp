@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "app/command_line.h"
-#include "platform/win16.h"
+#include "platform/services.h"
 #include "res/identity.h"
 
 namespace {

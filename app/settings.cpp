@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "app/calculate_chart.h"
-#include "platform/win16.h"
+#include "platform/services.h"
 
 namespace stipendo {
 

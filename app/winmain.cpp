@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/main_window.h"
 #include "app/settings.h"
+#include "platform/services.h"
 #include "res/identity.h"
 #include "ui/splash.h"
 

@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "platform/drawing/offscreen.h"
-#include "platform/win16.h"
+#include "platform/services.h"
 
 namespace stipendo::platform {
 namespace {

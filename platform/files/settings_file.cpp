@@ -10,7 +10,7 @@
 
 #include "platform/files/whole_file.h"
 #include "platform/handles.h"
-#include "platform/win16.h"
+#include "platform/services.h"
 
 namespace stipendo::platform {
 namespace {

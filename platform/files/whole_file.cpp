@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 #include "platform/handles.h"
-#include "platform/win16.h"
+#include "platform/services.h"
 
 namespace stipendo::platform {
 namespace {

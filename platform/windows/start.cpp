@@ -9,7 +9,7 @@
 
 #include <xcb/xcb.h>
 
-#include "platform/win16.h"
+#include "platform/services.h"
 #include "platform/windows/single_instance.h"
 
 namespace stipendo::platform {

@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing.h"
-#include "platform/win16.h"
+#include "platform/services.h"
 #include "res/ids.h"
 #include "tests/support/message_box_record.h"
 

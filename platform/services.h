@@ -1,0 +1,59 @@
+// The program's own services, beside the classic window interface of win16.h: files written
+// whole, settings files, the print preview, the program's entry, and offscreen drawing for a run
+// without a display. These have no classic counterpart; they are written for this program.
+#pragma once
+
+#include "platform/win16.h"
+
+// ---- Files written whole ---------------------------------------------------------------------
+
+// Writes `size` bytes of `data` as the whole of the file `path`: beside the file it replaces,
+// renamed over it only once complete, so that the old file survives every failure. FALSE on
+// failure, with what to tell the user in `failure` (cut to failureSize): "Could not save
+// "path"." and the reason.
+BOOL WriteWholeFile(LPCSTR path, LPCSTR data, DWORD size, LPSTR failure, int failureSize);
+
+// ---- Settings ------------------------------------------------------------------------------
+// The program's settings files: `name` in the user's configuration folder for the program
+// ($XDG_CONFIG_HOME/stipendo, else ~/.config/stipendo).
+
+// The file's full path, for what the program says of it; its length.
+int GetSettingsFilePath(LPCSTR name, LPSTR buffer, int size);
+// Reads the whole file into buffer, zero-terminated: its length, 0 when there is no such file,
+// or -1 when it cannot be read (a folder, too large for the buffer, no permission), with the
+// reason in `failure`.
+int ReadSettingsFile(LPCSTR name, LPSTR buffer, int size, LPSTR failure, int failureSize);
+// Writes the file whole, as WriteWholeFile does, making the folder first when there is none.
+BOOL WriteSettingsFile(LPCSTR name, LPCSTR data, DWORD size, LPSTR failure, int failureSize);
+
+// ---- Print preview -------------------------------------------------------------------------
+
+// Draws the whole document (STARTDOC, the pages, ENDDOC) on the printer context it is given.
+using PREVIEWPROC = void (*)(HDC dc, LPARAM data);
+
+struct PRINTPREVIEW {
+    DWORD lStructSize;
+    HWND hwndOwner;
+    PREVIEWPROC lpfnDraw;
+    LPARAM lCustData;  // handed to lpfnDraw
+};
+
+// Shows the pages lpfnDraw draws for the default printer, as they would print. IDOK when the
+// user asked to print them from the preview (the preview is closed then), IDCANCEL otherwise.
+int PrintPreview(const PRINTPREVIEW* request);
+
+// ---- The program's entry -------------------------------------------------------------------
+
+// Defined by the program; RunWinMain calls it once and answers its result.
+int WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand);
+using WINMAINPROC = int (*)(HINSTANCE, HINSTANCE, LPSTR, int);
+
+// Starts the window system and runs the program's WinMain, with the application instance and the
+// show command for its main window. Where no display can be opened, it says so in one line on
+// standard error and answers 1 instead.
+int RunWinMain(int argc, char** argv, LPCSTR programName, WINMAINPROC winMain);
+
+// A program that runs without the window system (the command line) still draws when it prints:
+// the platform starts drawing offscreen for it. The program ends that drawing once it is done,
+// before its statics go; where none was started, nothing happens.
+void EndOffscreenDrawing();
