@@ -6,8 +6,8 @@
 
 #include "app/calculate_chart.h"
 #include "engine/chart.h"
-#include "print/print_chart.h"
 #include "platform/services.h"
+#include "print/print_chart.h"
 #include "res/ids.h"
 #include "ui/warning.h"
 

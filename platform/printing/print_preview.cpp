@@ -11,9 +11,9 @@
 #include <memory>
 
 #include "platform/drawing/device_context.h"
-#include "platform/services.h"
 #include "platform/handles.h"
 #include "platform/printing/print_service.h"
+#include "platform/services.h"
 #include "platform/windows/window_frame.h"
 
 namespace stipendo::platform {

@@ -17,12 +17,13 @@ namespace {
 
 // The CUPS calls the program makes, each under its own name: the library is loaded at the
 // first print, so that a program that never prints needs no print service at all.
-#define STIPENDO_CUPS_FUNCTIONS(X)                                                                                     \
-    X(cupsServer)                                                                                                      \
-    X(cupsSetServer) X(ippPort) X(cupsEncryption) X(httpConnect2) X(httpSetTimeout) X(httpClose) X(ippNewRequest)      \
-        X(cupsDoRequest) X(ippDelete) X(cupsGetDefault2) X(cupsCreateJob) X(cupsStartDocument) X(cupsWriteRequestData) \
-            X(cupsFinishDocument) X(cupsCancelJob2) X(cupsLastErrorString) X(cupsGetNamedDest) X(cupsFreeDests)        \
-                X(cupsAddOption) X(cupsFreeOptions)
+// clang-format off
+#define STIPENDO_CUPS_FUNCTIONS(X)                                                                 \
+    X(cupsServer) X(cupsSetServer) X(ippPort) X(cupsEncryption) X(httpConnect2) X(httpSetTimeout) \
+    X(httpClose) X(ippNewRequest) X(cupsDoRequest) X(ippDelete) X(cupsGetDefault2) X(cupsCreateJob) \
+    X(cupsStartDocument) X(cupsWriteRequestData) X(cupsFinishDocument) X(cupsCancelJob2)          \
+    X(cupsLastErrorString) X(cupsGetNamedDest) X(cupsFreeDests) X(cupsAddOption) X(cupsFreeOptions)
+// clang-format on
 
 struct CupsLibrary {
 #define STIPENDO_CUPS_POINTER(name) decltype(&::name) name = nullptr;

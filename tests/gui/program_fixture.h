@@ -13,8 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/testing.h"
 #include "platform/services.h"
+#include "platform/testing.h"
 #include "res/ids.h"
 #include "tests/support/message_box_record.h"
 
