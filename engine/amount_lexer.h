@@ -85,6 +85,10 @@ inline std::uint64_t Load8(const char* p) {
     return word;  // little-endian: p[0] in the lowest byte
 }
 
+// Eight digits at once in one 64-bit word ("SWAR"): the check and the combining below follow
+// Daniel Lemire's technique as the fast_float library uses it (is_made_of_eight_digits_fast and
+// parse_eight_digits_unrolled).
+//
 // Whether all eight bytes are ASCII digits: each byte's high nibble is 3, and adding 6 to its
 // low nibble carries nothing into the high one.
 inline bool AllDigits(std::uint64_t word) {
