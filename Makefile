@@ -48,7 +48,7 @@ fuzz: deps
 	@cmake --build build-fuzz -j $(JOBS) --target $(FUZZERS)
 	@mkdir -p $(addprefix build-fuzz/corpus/,$(FUZZERS))
 	@cp fuzz/seeds/amount/* build-fuzz/corpus/amount_fuzz/
-	@cp res/stipendo.rc res/ids.h res/identity.h res/chart_header.h build-fuzz/corpus/resource_script_fuzz/
+	@cp res/stipendo.rc res/ids.h res/identity.h build-fuzz/corpus/resource_script_fuzz/
 	@cp fuzz/seeds/command_line/* build-fuzz/corpus/command_line_fuzz/
 	@cp res/stipendo.hlp build-fuzz/corpus/help_file_fuzz/
 	@cp res/wagetitle.bmp res/stipendo.ico build-fuzz/corpus/picture_fuzz/

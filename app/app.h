@@ -1,14 +1,10 @@
-// Program-wide values that start-up holds for every part that loads a resource or creates a
-// dialog, and the names the program shares with the platform.
+// The names the program shares with the platform, and its start-up messages.
 #pragma once
 
 #include "platform/win16.h"
 #include "res/identity.h"
 
 namespace stipendo {
-
-extern HINSTANCE ApplicationInstance;
-extern int StartupShowCommand;
 
 // The main window's class, icon and template name (resource names ignore case).
 inline constexpr const char* kMainWindowClass = kProgramName;

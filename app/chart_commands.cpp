@@ -3,9 +3,10 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "app/calculate_chart.h"
-#include "engine/chart.h"
+#include "app/output_formats.h"
+#include "engine/chart_writers.h"
 #include "platform/services.h"
 #include "print/print_chart.h"
 #include "res/ids.h"
@@ -13,20 +14,6 @@
 
 namespace stipendo {
 namespace {
-
-// The folder the last Save went to; the documents folder until then.
-std::string& LastFolder() {
-    static std::string folder;
-    return folder;
-}
-
-bool ChartIsEmpty() { return ShownChart().rows.empty(); }
-
-// Whether the name ends in the extension, in capitals or not.
-bool HasExtension(const std::string& name, std::string_view extension) {
-    return name.size() >= extension.size() &&
-           lstrcmpi(name.c_str() + (name.size() - extension.size()), std::string(extension).c_str()) == 0;
-}
 
 // Hands a text to the clipboard in a format, as a block of its own.
 void PutOnClipboard(UINT format, const std::string& text) {
@@ -37,78 +24,93 @@ void PutOnClipboard(UINT format, const std::string& text) {
     if (SetClipboardData(format, block) == nullptr) GlobalFree(block);
 }
 
-void SaveCsv(HWND mainWindow, const std::string& path) {
-    const std::string csv = ChartCsv(ShownChart());
-    char failure[4096 + 256] = {};
-    if (!WriteWholeFile(path.c_str(), csv.data(), static_cast<DWORD>(csv.size()), failure, sizeof failure)) {
-        ShowWarning(mainWindow, failure);
+// The formats Save Chart As offers, in the order of its list.
+std::vector<const OutputFormat*> SavedFormats() {
+    std::vector<const OutputFormat*> formats;
+    for (const OutputFormat& format : OutputFormats()) {
+        if (!format.filter.empty()) formats.push_back(&format);
+    }
+    return formats;
+}
+
+void SaveFile(HWND mainWindow, const Chart& chart, const OutputFormat& format, const std::string& path) {
+    if (format.write == nullptr) {  // the pages, as Print prints them
+        const HDC pdf = CreateDC(nullptr, nullptr, path.c_str(), nullptr);
+        if (pdf == nullptr) return;
+        PrintChartDocument(pdf, chart, 1, false);  // a failure is reported by the printer context
+        DeleteDC(pdf);
+        return;
+    }
+    std::string bytes;
+    std::string failure;
+    if (!format.write(chart, bytes, failure)) {
+        const std::string message = "Could not save " + QuotedText(path, 256) + ".\n\n" + failure;
+        ShowWarning(mainWindow, message.c_str());
+        return;
+    }
+    char reason[4096 + 256] = {};
+    if (!WriteWholeFile(path.c_str(), bytes.data(), static_cast<DWORD>(bytes.size()), reason, sizeof reason)) {
+        ShowWarning(mainWindow, reason);
     }
 }
 
-// The chart as Print prints it: under the title for the wage type shown now.
-PrintedChart ShownChartPrinted(HWND mainWindow) {
-    const Chart& chart = ShownChart();
-    return {chart, BuildChartTitle(mainWindow, chart.inputs)};
-}
-
-void SavePdf(HWND mainWindow, const std::string& path) {
-    const HDC pdf = CreateDC(nullptr, nullptr, path.c_str(), nullptr);
-    if (pdf == nullptr) return;
-    PrintChartDocument(pdf, ShownChartPrinted(mainWindow), 1, false);  // a failure is reported by the printer context
-    DeleteDC(pdf);
-}
-
-void DrawPreview(HDC dc, LPARAM data) {
-    PrintChartDocument(dc, *reinterpret_cast<const PrintedChart*>(data), 1, false);
-}
+void DrawPreview(HDC dc, LPARAM data) { PrintChartDocument(dc, *reinterpret_cast<const Chart*>(data), 1, false); }
 
 }  // namespace
 
-void CopyChart(HWND mainWindow) {
-    if (ChartIsEmpty() || !OpenClipboard(mainWindow)) return;
-    const Chart& chart = ShownChart();
+void CopyChart(HWND mainWindow, MainWindowState& state) {
+    const Chart& chart = state.shown.chart;
+    if (chart.rows.empty() || !OpenClipboard(mainWindow)) return;
     EmptyClipboard();
     PutOnClipboard(CF_TEXT, ChartTabText(chart));
     PutOnClipboard(RegisterClipboardFormat("text/html"), ChartHtml(chart));
     CloseClipboard();
 }
 
-void SaveChartAs(HWND mainWindow) {
-    if (ChartIsEmpty()) return;
+void SaveChartAs(HWND mainWindow, MainWindowState& state) {
+    const Chart& chart = state.shown.chart;
+    if (chart.rows.empty()) return;
+    const std::vector<const OutputFormat*> formats = SavedFormats();
+    std::string filter;
+    for (const OutputFormat* format : formats) {
+        filter += std::string(format->filter) + '\0' + "*" + std::string(format->extension) + '\0';
+    }
+    filter += '\0';
     char file[4096] = {};
-    std::strcpy(file, kDefaultChartFile);
+    const std::string offered = kDefaultChartName + std::string(formats.front()->extension);
+    std::memcpy(file, offered.c_str(), offered.size() + 1);
     OPENFILENAME request{};
     request.lStructSize = sizeof request;
     request.hwndOwner = mainWindow;
-    request.lpstrFilter = "CSV (*.csv)\0*.csv\0PDF (*.pdf)\0*.pdf\0";
+    request.lpstrFilter = filter.c_str();
     request.nFilterIndex = 1;
     request.lpstrFile = file;
     request.nMaxFile = sizeof file;
-    request.lpstrInitialDir = LastFolder().empty() ? nullptr : LastFolder().c_str();
+    request.lpstrInitialDir = state.lastFolder.empty() ? nullptr : state.lastFolder.c_str();
     request.lpstrTitle = "Save Chart As";
     request.Flags = OFN_OVERWRITEPROMPT;
     if (!GetSaveFileName(&request)) return;
     const std::string path = file;
-    LastFolder() = path.substr(0, request.nFileOffset);
+    state.lastFolder = path.substr(0, request.nFileOffset);
     // The name's extension says the format; another extension takes the chosen pattern's.
-    const bool pdf = HasExtension(path, ".pdf") || (!HasExtension(path, ".csv") && request.nFilterIndex == 2);
-    const HCURSOR previousCursor = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-    if (pdf) {
-        SavePdf(mainWindow, path);
-    } else {
-        SaveCsv(mainWindow, path);
+    const OutputFormat* format = FormatOfFileName(path);
+    if (format == nullptr) {
+        const std::size_t chosen = request.nFilterIndex >= 1 ? request.nFilterIndex - 1 : 0;
+        format = formats[chosen < formats.size() ? chosen : 0];
     }
+    const HCURSOR previousCursor = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    SaveFile(mainWindow, chart, *format, path);
     SetCursor(previousCursor);
 }
 
-void PreviewChart(HWND mainWindow) {
-    if (ChartIsEmpty()) return;
-    const PrintedChart printed = ShownChartPrinted(mainWindow);
+void PreviewChart(HWND mainWindow, MainWindowState& state) {
+    const Chart& chart = state.shown.chart;
+    if (chart.rows.empty()) return;
     PRINTPREVIEW request{};
     request.lStructSize = sizeof request;
     request.hwndOwner = mainWindow;
     request.lpfnDraw = DrawPreview;
-    request.lCustData = reinterpret_cast<LPARAM>(&printed);
+    request.lCustData = reinterpret_cast<LPARAM>(&chart);
     if (PrintPreview(&request) == IDOK) SendMessage(mainWindow, WM_COMMAND, IDM_PRINT, 0);
 }
 

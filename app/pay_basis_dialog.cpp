@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/app.h"
 #include "engine/amount.h"
+#include "platform/services.h"
 #include "res/ids.h"
 #include "ui/center_window.h"
 #include "ui/warning.h"
@@ -11,11 +11,9 @@
 namespace stipendo {
 namespace {
 
-// The basis the dialog starts from, and the one it ends with on OK.
-PayBasis DialogBasis;
-
 // The field of each figure of the basis, in the order of kPayBasisFigures.
-constexpr int kBasisFields[] = {IDC_BASIS_HOURS, IDC_BASIS_WEEKS, IDC_BASIS_DAYS};
+constexpr int kBasisFields[] = {IDC_BASIS_HOURS, IDC_BASIS_WEEKS, IDC_BASIS_DAYS, IDC_BASIS_OVERTIME};
+static_assert(std::size(kBasisFields) == std::size(kPayBasisFigures), "a field for every figure of the basis");
 
 // The fields take what a figure needs and no more.
 constexpr std::size_t kBasisFieldLength = 9;
@@ -26,14 +24,30 @@ void ShowBasis(HWND dialog, const PayBasis& basis) {
     }
 }
 
-// Reads the three figures, shows them tidied, and checks them in order: the first out of its
-// range gets its warning and the focus, and the dialog stays open.
+std::string Lowered(std::string_view name) {
+    std::string lower(name);
+    lower[0] = static_cast<char>(lower[0] - 'A' + 'a');
+    return lower;
+}
+
+// Reads the figures. A field with text that is no figure is refused before anything is
+// tidied, naming its figure, so that the user sees what was typed; then the figures are shown
+// tidied and checked in order: the first out of its range gets its warning and the focus, and
+// the dialog stays open. OK keeps the figures as tidied.
 void Confirm(HWND dialog) {
     PayBasis basis;
     for (std::size_t i = 0; i < std::size(kBasisFields); ++i) {
         char text[kBasisFieldLength + 1] = {};
         GetDlgItemText(dialog, kBasisFields[i], text, sizeof text);
-        basis.*kPayBasisFigures[i].field = ParseAmount(text);
+        const PayBasisFigure& figure = kPayBasisFigures[i];
+        if (!IsWholeFigure(text)) {
+            const std::string refusal = std::string(figure.name) + " cannot be read from " + QuotedText(text) +
+                                        ": it is not a figure.\n\nPlease re-enter " + Lowered(figure.name) + ".";
+            ShowWarning(dialog, refusal.c_str());
+            SetFocus(GetDlgItem(dialog, kBasisFields[i]));
+            return;
+        }
+        basis.*figure.field = TidiedFigure(ParseAmount(text));
     }
     ShowBasis(dialog, basis);
     for (std::size_t i = 0; i < std::size(kBasisFields); ++i) {
@@ -44,19 +58,18 @@ void Confirm(HWND dialog) {
             return;
         }
     }
-    DialogBasis = basis;
+    *reinterpret_cast<PayBasis*>(GetWindowLongPtr(dialog, DWLP_USER)) = basis;
     EndDialog(dialog, 1);
 }
 
 }  // namespace
 
-LRESULT PAYBASISDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
+LRESULT PAYBASISDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG:
-            for (const int field : kBasisFields) {
-                SendDlgItemMessage(dialog, field, EM_LIMITTEXT, kBasisFieldLength, 0);
-            }
-            ShowBasis(dialog, DialogBasis);
+            SetWindowLongPtr(dialog, DWLP_USER, lParam);
+            for (const int field : kBasisFields) SendDlgItemMessage(dialog, field, EM_LIMITTEXT, kBasisFieldLength, 0);
+            ShowBasis(dialog, *reinterpret_cast<const PayBasis*>(lParam));
             CenterWindow(dialog, false);
             ShowWindow(dialog, SW_SHOWNORMAL);  // shown and active, as every box of the program
             return TRUE;                        // the focus goes to the first field
@@ -72,13 +85,14 @@ LRESULT PAYBASISDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM /*lPara
     }
 }
 
-bool AskPayBasis(HWND mainWindow, PayBasis& basis) {
-    DialogBasis = basis;
-    const DLGPROC procedure = MakeProcInstance(PAYBASISDLGPROC, ApplicationInstance);
-    const LRESULT result = DialogBox(ApplicationInstance, "PayBasis", mainWindow, procedure);
+bool AskPayBasis(HWND mainWindow, HINSTANCE instance, PayBasis& basis) {
+    PayBasis chosen = basis;
+    const DLGPROC procedure = MakeProcInstance(PAYBASISDLGPROC, instance);
+    const LRESULT result =
+        DialogBoxParam(instance, "PayBasis", mainWindow, procedure, reinterpret_cast<LPARAM>(&chosen));
     FreeProcInstance(procedure);
     if (result != 1) return false;
-    basis = DialogBasis;
+    basis = chosen;
     return true;
 }
 

@@ -1,5 +1,5 @@
-// The Pay Basis dialog: hours per week, weeks per year and days per week, each read as the wage
-// fields are read and checked against its range when the user presses OK.
+// The Pay Basis dialog: hours per week, weeks per year, days per week and the overtime rate,
+// each read as the wage fields are read and checked against its range when the user presses OK.
 #pragma once
 
 #include "engine/pay_basis.h"
@@ -8,9 +8,10 @@
 namespace stipendo {
 
 // Runs the dialog over the main window, starting from `basis`. True, with `basis` the one the
-// user confirmed, when the dialog ended with OK.
-bool AskPayBasis(HWND mainWindow, PayBasis& basis);
+// user confirmed (its figures tidied as the dialog showed them), when the dialog ended with OK.
+bool AskPayBasis(HWND mainWindow, HINSTANCE instance, PayBasis& basis);
 
+// Its creation value is the PayBasis it starts from and ends with on OK.
 LRESULT PAYBASISDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 }  // namespace stipendo

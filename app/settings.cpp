@@ -2,38 +2,115 @@
 
 #include <optional>
 
-#include "app/calculate_chart.h"
+#include "engine/settings_text.h"
 #include "platform/services.h"
 
 namespace stipendo {
+namespace {
 
-std::string LoadPayBasis() {
-    SetPayBasisInForce(PayBasis{});
-    char text[4096];
-    char failure[512] = {};
-    const int read = ReadSettingsFile(kPayBasisFile, text, sizeof text, failure, sizeof failure);
-    if (read == 0) return {};
-    std::string problem = failure;
-    if (read > 0) {
-        if (const std::optional<PayBasis> basis = ReadPayBasisSettings(text, problem)) {
-            SetPayBasisInForce(*basis);
-            return {};
+constexpr int kSettingsFileLimit = 64 * 1024;
+
+// A settings file's bytes, every one as read: 0 no file, -1 not readable (with the reason).
+struct SettingsFile {
+    int read;
+    std::string text;
+    std::string failure;
+};
+
+SettingsFile ReadFile(const char* name) {
+    SettingsFile file{0, std::string(kSettingsFileLimit, '\0'), std::string(512, '\0')};
+    file.read = ReadSettingsFile(name, file.text.data(), kSettingsFileLimit, file.failure.data(),
+                                 static_cast<int>(file.failure.size()));
+    file.text.resize(static_cast<std::size_t>(std::max(0, file.read)));
+    file.failure.resize(file.failure.find('\0'));
+    return file;
+}
+
+std::string PathOf(const char* name) {
+    char path[4096] = {};
+    GetSettingsFilePath(name, path, sizeof path);
+    return path;
+}
+
+// "line 2: "37,5" is not a figure", with the file's text quoted as every quoted text is.
+std::string Described(const SettingsProblem& problem) {
+    std::string text = "line " + std::to_string(problem.line) + ": " + problem.before;
+    if (problem.quoted) text += QuotedText(*problem.quoted);
+    return text + problem.after;
+}
+
+std::string Unreadable(const char* name, const std::string& what, const std::string& problem,
+                       const std::string& standing) {
+    return "The " + what + " kept in " + QuotedText(PathOf(name), 256) + " cannot be read:\n" + problem +
+           "\n\nCharts use " + standing + " until you\nset " + what + " again.";
+}
+
+// Writes the text unless the file holds exactly that already.
+std::string Keep(const char* name, std::string (*textOf)(std::string_view previous, const void* value),
+                 const void* value) {
+    const SettingsFile file = ReadFile(name);
+    // What the file holds beside the program's own keys is kept; a damaged file is replaced.
+    SettingsProblem problem;
+    const bool sound = file.read > 0 && ReadSettingsText(file.text, problem).has_value();
+    const std::string text = textOf(sound ? std::string_view(file.text) : std::string_view(), value);
+    if (file.read > 0 && text == file.text) return {};
+    std::string failure(4096 + 512, '\0');
+    if (WriteSettingsFile(name, text.data(), static_cast<DWORD>(text.size()), failure.data(),
+                          static_cast<int>(failure.size()))) {
+        return {};
+    }
+    return failure.substr(0, failure.find('\0'));
+}
+
+}  // namespace
+
+RememberedSettings LoadSettings() {
+    RememberedSettings settings;
+    SettingsProblem problem;
+    if (const SettingsFile file = ReadFile(kPayBasisSettingsName); file.read != 0) {
+        std::optional<PayBasis> basis;
+        if (file.read > 0) basis = ReadPayBasisSettings(file.text, problem);
+        if (basis) {
+            settings.basis = *basis;
+        } else {
+            settings.warnings.push_back(Unreadable(kPayBasisSettingsName, "pay basis",
+                                                   file.read > 0 ? Described(problem) : file.failure,
+                                                   PayBasisLine(PayBasis{}, true) +
+                                                       (PayBasisLine(PayBasis{}, true).find(" day") == std::string::npos
+                                                            ? ", 5 days a week"
+                                                            : "")));
         }
     }
-    char path[4096];
-    GetSettingsFilePath(kPayBasisFile, path, sizeof path);
-    return "The pay basis kept in \"" + std::string(path) + "\" cannot be read:\n" + problem +
-           "\n\nCharts use 40 hours a week and 52 weeks a year until you\nset a basis again (Pay Basis in the system "
-           "menu).";
+    if (const SettingsFile file = ReadFile(kColumnsSettingsName); file.read != 0) {
+        std::optional<std::vector<PayPeriod>> columns;
+        if (file.read > 0) columns = ReadColumnsSettings(file.text, problem);
+        if (columns) {
+            settings.columns = *columns;
+        } else {
+            settings.warnings.push_back(Unreadable(kColumnsSettingsName, "chart's columns",
+                                                   file.read > 0 ? Described(problem) : file.failure,
+                                                   "the hourly, weekly, monthly and yearly columns"));
+        }
+    }
+    return settings;
 }
 
 std::string KeepPayBasis(const PayBasis& basis) {
-    SetPayBasisInForce(basis);
-    const std::string text = PayBasisSettingsText(basis);
-    char failure[4096 + 512] = {};
-    if (WriteSettingsFile(kPayBasisFile, text.data(), static_cast<DWORD>(text.size()), failure, sizeof failure))
-        return {};
-    return failure;
+    return Keep(
+        kPayBasisSettingsName,
+        [](std::string_view previous, const void* value) {
+            return PayBasisSettingsText(previous, *static_cast<const PayBasis*>(value));
+        },
+        &basis);
+}
+
+std::string KeepColumns(const std::vector<PayPeriod>& columns) {
+    return Keep(
+        kColumnsSettingsName,
+        [](std::string_view previous, const void* value) {
+            return ColumnsSettingsText(previous, *static_cast<const std::vector<PayPeriod>*>(value));
+        },
+        &columns);
 }
 
 }  // namespace stipendo

@@ -5,13 +5,8 @@
 #include "app/settings.h"
 #include "platform/services.h"
 #include "res/identity.h"
-#include "ui/splash.h"
 
 namespace stipendo {
-
-HINSTANCE ApplicationInstance = nullptr;
-int StartupShowCommand = SW_SHOWNORMAL;
-
 namespace {
 
 bool IsWindowsTooOld() {
@@ -52,8 +47,6 @@ bool RegisterMainWindowClass(HINSTANCE instance) {
 
 int WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR /*commandLine*/, int showCommand) {
     using namespace stipendo;
-    ApplicationInstance = instance;
-    StartupShowCommand = showCommand;
 
     // The platform reports a version that passes; the test stays so that a platform reporting
     // an older system is refused with the program's own message, as the program always did.
@@ -67,14 +60,21 @@ int WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR /*commandLine*
     Ctl3dRegister(instance);
     Ctl3dAutoSubclass(instance);
 
-    // The pay basis the user set in an earlier run; a file that cannot be read says so once.
-    if (const std::string warning = LoadPayBasis(); !warning.empty()) {
+    // What the window keeps while it lives, starting with what the user set in an earlier run
+    // (the pay basis, the chart's columns); a file that cannot be read says so once.
+    MainWindowState state;
+    state.instance = instance;
+    state.showCommand = showCommand;
+    RememberedSettings settings = LoadSettings();
+    for (const std::string& warning : settings.warnings) {
         MessageBox(nullptr, warning.c_str(), kProgramName, MB_OK | MB_ICONEXCLAMATION);
     }
+    state.shown.basis = settings.basis;
+    state.shown.columns = std::move(settings.columns);
 
     const DLGPROC procedure = MakeProcInstance(MAINDLGPROC, instance);
-    const LRESULT result = DialogBox(instance, kMainWindowClass, nullptr, procedure);
-    DeleteSplashFont();  // a splash screen still open went with the main window
+    const LRESULT result =
+        DialogBoxParam(instance, kMainWindowClass, nullptr, procedure, reinterpret_cast<LPARAM>(&state));
     FreeProcInstance(procedure);
     Ctl3dUnregister(instance);
     // A window that could not be made is a failed start, not a finished run: said, and not 0.

@@ -214,6 +214,16 @@ std::size_t AmountTextLength(std::string_view text) {
     return read;
 }
 
+bool IsWholeFigure(std::string_view text) {
+    constexpr std::string_view kBlanks = " \t\n\v\f\r";
+    const std::size_t last = text.find_last_not_of(kBlanks);
+    if (last == std::string_view::npos) return false;
+    const std::string_view figure = text.substr(0, last + 1);
+    if (AmountTextLength(figure) != figure.size()) return false;
+    const char end = figure.back();
+    return end != 'e' && end != 'E' && end != '+' && end != '-' && figure.find_first_of("0123456789IN") != figure.npos;
+}
+
 double ParseAmount(std::string_view text) {
     const LexedAmount lexed = LexAmount(text);
     const double sign = lexed.negative ? -1.0 : 1.0;

@@ -37,4 +37,9 @@ double ParseAmount(std::string_view text);
 // figure (the command line), what follows is text that was not read.
 std::size_t AmountTextLength(std::string_view text);
 
+// Whether the whole of `text` is one figure (white space around it aside): a number ParseAmount
+// reads to its end, with a digit (or INF, NAN), not ending in an exponent without digits
+// ("37.5e", "5e+"); blank text is no figure.
+bool IsWholeFigure(std::string_view text);
+
 }  // namespace stipendo

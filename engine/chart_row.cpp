@@ -1,5 +1,6 @@
 #include "engine/chart_row.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace stipendo {
@@ -17,38 +18,46 @@ char* WriteColumn(char* out, const ChartColumn& column, double amount) {
 
 }  // namespace
 
-char* WriteChartRow(char* out, const WageAmounts& amounts) {
-    out = WriteColumn(out, kChartColumns[0], amounts.hourly);
-    out = WriteColumn(out, kChartColumns[1], amounts.weekly);
-    out = WriteColumn(out, kChartColumns[2], amounts.monthly);
-    return WriteColumn(out, kChartColumns[3], amounts.yearly);
+std::vector<ChartColumn> ColumnsOf(std::span<const PayPeriod> periods) {
+    std::vector<ChartColumn> columns;
+    columns.reserve(periods.size());
+    for (const PayPeriod period : periods) columns.push_back({period, InfoOf(period).blanks, InfoOf(period).width});
+    return columns;
 }
 
-std::string ColumnHeaderLine(std::span<const PayPeriod> periods) {
-    std::string line;
-    for (const PayPeriod period : periods) {
-        const ChartColumn& column = ColumnOf(period);
+std::size_t RowWidth(std::span<const ChartColumn> columns) {
+    std::size_t width = 0;
+    for (const ChartColumn& column : columns) width += column.blanks + column.width;
+    return width;
+}
+
+std::string ColumnHeader(std::span<const ChartColumn> columns) {
+    std::string header;
+    for (const ChartColumn& column : columns) {
+        const std::string_view title = InfoOf(column.period).title;
         const std::size_t cell = column.blanks + column.width;
-        line += std::string(cell - 2 - std::min(cell - 2, column.name.size()), ' ');
-        line += column.name;
-        line += "  ";
+        header.append(cell - 2 - std::min(cell - 2, title.size()), ' ');
+        header += title;
+        header += "  ";
     }
-    while (line.ends_with(' ')) line.pop_back();
-    return line;
+    return header;
 }
 
-std::string FormatPeriodsRow(const WageAmounts& amounts, std::span<const PayPeriod> periods, const PayBasis& basis) {
-    std::string row(periods.size() * (4 + kMaxAmountTextLength), ' ');
-    char* out = row.data();
-    for (const PayPeriod period : periods)
-        out = WriteColumn(out, ColumnOf(period), PeriodAmount(amounts, period, basis));
-    row.resize(static_cast<std::size_t>(out - row.data()));
+std::string ListHeader(std::span<const ChartColumn> columns) {
+    std::string header = ColumnHeader(columns);
+    header.resize(header.size() >= 2 ? header.size() - 2 : 0);
+    return header;
+}
+
+char* WriteChartRow(char* out, const WageAmounts& amounts, std::span<const ChartColumn> columns) {
+    for (const ChartColumn& column : columns) out = WriteColumn(out, column, amounts[column.period]);
+    return out;
+}
+
+std::string FormatChartRow(const WageAmounts& amounts, std::span<const ChartColumn> columns) {
+    std::string row(columns.size() * kMaxColumnTextLength, ' ');
+    row.resize(static_cast<std::size_t>(WriteChartRow(row.data(), amounts, columns) - row.data()));
     return row;
-}
-
-std::string FormatChartRow(const WageAmounts& amounts) {
-    char row[kMaxChartRowLength];
-    return std::string(row, WriteChartRow(row, amounts));
 }
 
 }  // namespace stipendo

@@ -1,70 +1,71 @@
-// The row layout of a chart, in one place: the four amounts grouped and right-aligned in fixed
-// columns, as the chart list shows them and the printed pages repeat them.
+// The row layout of a chart, in one place: each chosen period's amount grouped and right-aligned
+// in its column, as the chart list shows the rows and the printed pages repeat them, under a
+// column header that names each column over it.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/amount.h"
-#include "engine/pay_basis.h"
-#include "engine/wage.h"
+#include "engine/pay_period.h"
 
 namespace stipendo {
 
-// One column of a row: blanks before it, the width its amount is right-aligned in, its name.
+// One column of a row: its period, the blanks before it and the width its amount is
+// right-aligned in.
 struct ChartColumn {
+    PayPeriod period;
     std::size_t blanks;
     std::size_t width;
-    std::string_view name;
 };
 
-// The column of every pay period, in the order of PayPeriod.
-inline constexpr ChartColumn kPeriodColumns[] = {{2, 9, "Hourly"},     {4, 12, "Daily"},       {4, 12, "Weekly"},
-                                                 {4, 12, "Biweekly"},  {4, 12, "Semimonthly"}, {4, 12, "Monthly"},
-                                                 {4, 13, "Quarterly"}, {4, 13, "Yearly"}};
-constexpr const ChartColumn& ColumnOf(PayPeriod period) { return kPeriodColumns[static_cast<int>(period)]; }
+// The columns of a choice of periods, each as wide as its period's table row says.
+std::vector<ChartColumn> ColumnsOf(std::span<const PayPeriod> periods);
 
-// The chart's own columns, the four the window and the printed pages show: hourly, weekly,
-// monthly, yearly, 60 characters while every amount fits its column.
-inline constexpr PayPeriod kChartPeriods[] = {PayPeriod::Hourly, PayPeriod::Weekly, PayPeriod::Monthly,
-                                              PayPeriod::Yearly};
-inline constexpr ChartColumn kChartColumns[] = {ColumnOf(PayPeriod::Hourly), ColumnOf(PayPeriod::Weekly),
-                                                ColumnOf(PayPeriod::Monthly), ColumnOf(PayPeriod::Yearly)};
-inline constexpr std::size_t kChartRowWidth = 60;
+// How many characters a row of these columns is while every amount fits its column.
+std::size_t RowWidth(std::span<const ChartColumn> columns);
 
-// The column header as wide as a row: each name over its column, ending where the column's
-// whole units end (two characters, the cents, before the column's end).
-struct ColumnHeaderText {
-    char text[kChartRowWidth];
+// The column header as wide as a row: each name over its column, ending where the column's whole
+// units end (two characters, the cents, before the column's end).
+std::string ColumnHeader(std::span<const ChartColumn> columns);
+// The same as the chart list shows it, over its rows: without its two closing blanks.
+std::string ListHeader(std::span<const ChartColumn> columns);
+
+// The longest text one amount's column can take, and a row's text written at `out` (room for
+// columns.size() * kMaxColumnTextLength characters); returns its end. A longer amount is kept
+// whole and pushes the rest right; ChartColumnsFor widens the columns so that none does.
+inline constexpr std::size_t kMaxColumnTextLength = 4 + kMaxAmountTextLength;
+char* WriteChartRow(char* out, const WageAmounts& amounts, std::span<const ChartColumn> columns);
+std::string FormatChartRow(const WageAmounts& amounts, std::span<const ChartColumn> columns);
+
+// The default columns' header, made from the table at compile time: as wide as a row on paper,
+// where it centres over the rows, and without its two closing blanks over the chart list.
+inline constexpr std::size_t kDefaultRowWidth = [] {
+    std::size_t width = 0;
+    for (const PayPeriod period : kDefaultColumns) width += InfoOf(period).blanks + InfoOf(period).width;
+    return width;
+}();
+struct DefaultHeaderText {
+    char text[kDefaultRowWidth];
 };
-constexpr ColumnHeaderText MakeColumnHeader() {
-    ColumnHeaderText header{};
+inline constexpr DefaultHeaderText kDefaultHeader = [] {
+    DefaultHeaderText header{};
     std::size_t at = 0;
-    for (const ChartColumn& column : kChartColumns) {
-        const std::size_t cell = column.blanks + column.width;
+    for (const PayPeriod period : kDefaultColumns) {
+        const PayPeriodInfo& info = InfoOf(period);
+        const std::size_t cell = info.blanks + info.width;
         for (std::size_t i = 0; i < cell; ++i) header.text[at + i] = ' ';
-        for (std::size_t i = 0; i < column.name.size(); ++i)
-            header.text[at + cell - 2 - column.name.size() + i] = column.name[i];
+        for (std::size_t i = 0; i < info.title.size(); ++i) {
+            header.text[at + cell - 2 - info.title.size() + i] = info.title[i];
+        }
         at += cell;
     }
     return header;
-}
-inline constexpr ColumnHeaderText kColumnHeader = MakeColumnHeader();
-// On paper: as wide as a row, so that it centres over the rows.
-inline constexpr std::string_view kPrintedColumnHeader{kColumnHeader.text, kChartRowWidth};
-// Above the chart list: the same without its two closing blanks.
-inline constexpr std::string_view kChartColumnHeader{kColumnHeader.text, kChartRowWidth - 2};
-
-// The longest row any amounts make, and its text written at `out` (room for that many
-// characters); returns its end. A longer amount is kept whole and pushes the rest right.
-inline constexpr std::size_t kMaxChartRowLength = 4 * (4 + kMaxAmountTextLength);
-char* WriteChartRow(char* out, const WageAmounts& amounts);
-std::string FormatChartRow(const WageAmounts& amounts);
-
-// The same layout for a choice of periods, each in its own column: a header line of the names
-// over their columns, and a line of a row's amounts on a basis.
-std::string ColumnHeaderLine(std::span<const PayPeriod> periods);
-std::string FormatPeriodsRow(const WageAmounts& amounts, std::span<const PayPeriod> periods, const PayBasis& basis);
+}();
+inline constexpr std::string_view kPrintedColumnHeader{kDefaultHeader.text, kDefaultRowWidth};
+inline constexpr std::string_view kChartColumnHeader{kDefaultHeader.text, kDefaultRowWidth - 2};
 
 }  // namespace stipendo

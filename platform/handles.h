@@ -64,6 +64,7 @@ struct WindowRecord {
     DialogWindow* dialog = nullptr;  // the dialog itself, or the dialog holding the control
     int id = 0;                      // control id; 0 for a dialog
     HWND owner = nullptr;            // a dialog's owner or a control's dialog
+    LPARAM user = 0;                 // what the dialog procedure keeps with its window (DWLP_USER)
     bool isDialog() const { return id == 0; }
 };
 

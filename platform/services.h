@@ -3,7 +3,20 @@
 // without a display. These have no classic counterpart; they are written for this program.
 #pragma once
 
+#include <cstddef>
+#include <string>
+#include <string_view>
+
 #include "platform/win16.h"
+
+// ---- Quoted text -----------------------------------------------------------------------------
+
+// A text from outside (an argument, a file's name, a line of a file) as a message quotes it: in
+// double quotes, with control characters, escape sequences, bidirectional marks and overrides,
+// line and paragraph separators and bytes that are not UTF-8 written as escapes ("\t", "\x1B",
+// "\u202E", "\xE9"), and cut after `maxCharacters` characters with the whole length said:
+// "xxx..."... (10000 bytes).
+std::string QuotedText(std::string_view text, std::size_t maxCharacters = 64);
 
 // ---- Files written whole ---------------------------------------------------------------------
 

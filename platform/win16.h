@@ -172,6 +172,7 @@ inline constexpr DWORD ES_AUTOHSCROLL = 0x0080;
 
 inline constexpr DWORD BS_PUSHBUTTON = 0x0000;
 inline constexpr DWORD BS_DEFPUSHBUTTON = 0x0001;
+inline constexpr DWORD BS_AUTOCHECKBOX = 0x0003;
 
 inline constexpr DWORD CBS_DROPDOWNLIST = 0x0003;
 inline constexpr DWORD CBS_SORT = 0x0100;
@@ -218,6 +219,8 @@ HGDIOBJ GetStockObject(int object);
 // Runs a modal dialog from a template; the owner (if any) is disabled until EndDialog.
 // Returns EndDialog's result, or -1 when the dialog cannot be made.
 LRESULT DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure);
+// The same with a creation value, the lParam of WM_INITDIALOG.
+LRESULT DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure, LPARAM initParam);
 // Creates a modeless dialog, hidden unless its template says WS_VISIBLE; nullptr on failure.
 HWND CreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure, LPARAM initParam);
 inline HWND CreateDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure) {
@@ -241,7 +244,9 @@ inline constexpr UINT CB_GETCOUNT = 0x0146;
 inline constexpr UINT CB_ADDSTRING = 0x0143;
 inline constexpr UINT CB_GETCURSEL = 0x0147;
 inline constexpr UINT CB_GETLBTEXT = 0x0148;
+inline constexpr UINT CB_RESETCONTENT = 0x014B;  // empties the list; nothing is selected then
 inline constexpr UINT CB_SETCURSEL = 0x014E;
+inline constexpr LRESULT CB_OKAY = 0;
 inline constexpr LRESULT CB_ERR = -1;
 
 // Edit fields: the most characters the user may type or paste (wParam; 0 for no limit of the
@@ -257,6 +262,11 @@ inline constexpr UINT LB_GETCURSEL = 0x0188;
 inline constexpr UINT LB_GETTEXT = 0x0189;
 inline constexpr UINT LB_GETTEXTLEN = 0x018A;
 inline constexpr UINT LB_GETCOUNT = 0x018B;
+// How far the list can scroll sideways, in pixels (wParam); wider than the list: a scroll bar.
+inline constexpr UINT LB_SETHORIZONTALEXTENT = 0x0194;
+// The program's own: wParam is a static that heads the list's columns; its text scrolls sideways
+// with the list, so that each title stays over its column.
+inline constexpr UINT LB_SETCOLUMNHEADER = WM_USER + 0x100;
 inline constexpr LRESULT LB_OKAY = 0;
 inline constexpr LRESULT LB_ERR = -1;
 inline constexpr LRESULT LB_ERRSPACE = -2;
@@ -272,6 +282,14 @@ LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPA
 HWND GetDlgItem(HWND dialog, int id);
 // Moves the keyboard focus; returns the window that had it.
 HWND SetFocus(HWND window);
+
+// Check boxes: BM_GETCHECK answers BST_CHECKED or BST_UNCHECKED; BM_SETCHECK sets it (wParam).
+inline constexpr UINT BM_GETCHECK = 0x00F0;
+inline constexpr UINT BM_SETCHECK = 0x00F1;
+inline constexpr UINT BST_UNCHECKED = 0;
+inline constexpr UINT BST_CHECKED = 1;
+BOOL CheckDlgButton(HWND dialog, int id, UINT check);
+UINT IsDlgButtonChecked(HWND dialog, int id);
 
 // ---- Windows -------------------------------------------------------------------------------
 
@@ -296,7 +314,13 @@ BOOL BringWindowToTop(HWND window);
 // instance a window was made with. Values are pointer-sized so that they hold a handle.
 inline constexpr int GWW_HINSTANCE = -6;
 inline constexpr int GWW_HWNDPARENT = -8;
+// A value of a dialog procedure's own kept with its window (0 until set), such as the data it was
+// created with: what the procedure needs between messages, without a program-wide value.
+inline constexpr int DWLP_USER = 8;
 std::uintptr_t GetWindowWord(HWND window, int index);
+// DWLP_USER of a dialog: set answers the value before, get the value now (0 for no such window).
+LPARAM SetWindowLongPtr(HWND window, int index, LPARAM value);
+LPARAM GetWindowLongPtr(HWND window, int index);
 
 inline const HWND HWND_TOPMOST = reinterpret_cast<HWND>(static_cast<std::intptr_t>(-1));
 inline constexpr UINT SWP_NOSIZE = 0x0001;
@@ -511,10 +535,13 @@ inline constexpr int ENDDOC = 11;
 inline constexpr int SP_ERROR = -1;
 inline constexpr int SP_APPABORT = -2;
 
-// Called while a page is output; nonzero lets the job go on, 0 has it abandoned.
-using ABORTPROC = BOOL (*)(HDC, int);
+// Called while a page is output, with the printer context and the job's data; nonzero lets the
+// job go on, 0 has it abandoned. (The classic second argument, an error code, was always 0; it
+// carries the data given with SETABORTPROC instead, so that a job keeps its state to itself.)
+using ABORTPROC = BOOL (*)(HDC, LPARAM);
 
-// SETABORTPROC: inData points at the ABORTPROC to call while pages are output.
+// SETABORTPROC: inData points at the ABORTPROC to call while pages are output; outData, when
+// not nullptr, is the data it is called with (0 otherwise).
 // STARTDOC: inData is the document name, inCount its length; above 0 when the document has
 // started. NEWFRAME: ends the page (the next page starts with the context's defaults); negative
 // when the job failed or was abandoned, and an abandoned job prints nothing. ENDDOC: ends the

@@ -1,12 +1,10 @@
-// Printing a wage chart: its pages, drawn from the chart value under a title, and the window's
-// Print command. A preview, a saved PDF and a print without a window draw the same pages with
-// the same job.
+// A chart's printed pages, drawn from the chart value, and the one print job that prints them:
+// the window's Print command, the preview, a saved PDF and the command line all run this job.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "engine/chart.h"
 #include "platform/win16.h"
@@ -14,20 +12,28 @@
 namespace stipendo {
 
 inline constexpr const char* kDocumentName = "Stipendo - Printing Wage Chart";
-inline constexpr const char* kEmptyChartMessage = "You must Calculate wages before\nyou can print a Wage Chart";
-inline constexpr const char* kAmountsNote = "(All amounts are approximate)";
 
-// What a job prints: the chart's rows, as the chart list shows them, under the title of every
-// page. The chart is the caller's and outlives the job.
-struct PrintedChart {
-    const Chart& chart;
-    std::string title;
+// Where everything stands on a page, in lines of the page's font: the frame around the version,
+// page, copyright and publisher lines, the title, the note, the basis line and the column header,
+// then the rows from line 12 on, and five lines kept free below the last row.
+struct PageGeometry {
+    static constexpr int kFrameTop = 2;
+    static constexpr int kFrameBottom = 7;
+    static constexpr int kCopyrightLine = 4;
+    static constexpr int kTitleLine = 8;
+    static constexpr int kNoteLine = 9;
+    static constexpr int kBasisLine = 10;
+    static constexpr int kHeaderLine = 11;
+    static constexpr int kFirstRowLine = 12;
+    static constexpr int kLinesBelowRows = 5;
+    // The version and page lines, and the publisher line, stand half a line below a line.
+    static constexpr int kVersionLine = 2;
+    static constexpr int kPublisherLine = 5;
 };
 
-// A chart printed under the title of its inputs for the named wage type.
-PrintedChart PrintedChartOf(const Chart& chart, std::string_view typeName);
-
-// The page layout of a job, from the printer's default font and printable area.
+// The page layout of a job, from the printer's default font and printable area; where the rows
+// are wider than the page in that font, from a font set smaller so that they fit (at least six
+// points), which the job selects on every page and deletes at its end.
 struct PageLayout {
     int charWidth;    // W
     int lineHeight;   // H
@@ -35,8 +41,9 @@ struct PageLayout {
     int centre;       // X
     int rowsPerPage;  // L
     int pages;        // P
+    HFONT font = nullptr;  // the smaller font, or nullptr for the printer's own
 };
-PageLayout MeasurePage(HDC printer, int rows);
+PageLayout MeasurePage(HDC printer, const Chart& chart);
 
 // What a job says while it prints, and how it learns to stop after the page in progress.
 struct PrintObserver {
@@ -47,7 +54,7 @@ struct PrintObserver {
 
 // Draws page `page` (from 0): the framed header block, the title, the note, the column header
 // and the page's rows.
-void DrawChartPage(HDC printer, const PageLayout& layout, const PrintedChart& printed, int page,
+void DrawChartPage(HDC printer, const PageLayout& layout, const Chart& chart, int page,
                    const PrintObserver& observer = {});
 
 // The job: starts the document, draws every page of every copy, collated (the whole chart once
@@ -55,23 +62,9 @@ void DrawChartPage(HDC printer, const PageLayout& layout, const PrintedChart& pr
 // page in progress once the observer says so; a cancelled job is abandoned, never ended. 1 when
 // the document was delivered, 0 when it did not start, a page or its end failed, or it was
 // cancelled.
-int PrintChartDocument(HDC printer, const PrintedChart& printed, WORD copies, bool collate,
-                       const PrintObserver& observer = {});
-
-// The Print command for the chart shown in the main window: asks for a printer and prints it
-// page by page, with copies and a progress box whose Cancel stops the job. 1 when the Print
-// dialog was dismissed or the job ran to its end; 0 for an empty chart, a job that did not
-// start or failed, or a cancel.
-WORD PrintChart(HWND mainWindow, const Chart& chart);
-
-// The title of every page, from a chart's inputs and the wage type the main window shows now:
-// "Hourly wages between 5.00 and 10.00 incremented by 1.00/Hour".
-std::string BuildChartTitle(HWND mainWindow, const ChartInputs& inputs);
+int PrintChartDocument(HDC printer, const Chart& chart, WORD copies, bool collate, const PrintObserver& observer = {});
 
 // The share of the chart done when row `row` of `rows` has been drawn, 0 to 99.
 std::int16_t PrintedPercent(int row, int rows);
-
-// The print request of the last Print command.
-extern PRINTDLG PrintRequest;
 
 }  // namespace stipendo

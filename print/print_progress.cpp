@@ -5,36 +5,38 @@
 
 namespace stipendo {
 
-WORD PrintAborted = 0;
-HWND PrintProgressDialog = nullptr;
-
-LRESULT PRINTDLGPROC(HWND dialog, UINT message, WPARAM /*wParam*/, LPARAM /*lParam*/) {
+LRESULT PRINTDLGPROC(HWND dialog, UINT message, WPARAM /*wParam*/, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG:
+            SetWindowLongPtr(dialog, DWLP_USER, lParam);
             CenterWindow(dialog, false);
             ShowWindow(dialog, SW_SHOWNORMAL);
             return 1;  // the focus goes to Cancel
-        case WM_COMMAND:
+        case WM_COMMAND: {
             // Cancel, or Enter or Escape in the box: the job stops after the page in progress.
-            PrintAborted = 1;
+            auto* job = reinterpret_cast<PrintJobState*>(GetWindowLongPtr(dialog, DWLP_USER));
+            if (job) job->aborted = 1;
             EnableWindow(GetParent(dialog), TRUE);
             DestroyWindow(dialog);
-            PrintProgressDialog = nullptr;
+            if (job) job->progressDialog = nullptr;
             return 1;
+        }
         default: return 0;
     }
 }
 
-BOOL PRINTABORTPROC(HDC /*printer*/, int /*code*/) {
+BOOL PRINTABORTPROC(HDC /*printer*/, LPARAM data) {
+    auto* job = reinterpret_cast<PrintJobState*>(data);
+    if (job == nullptr) return TRUE;
     // Never waits: handles what is queued, then lets the job go on unless it was cancelled.
     MSG message;
-    while (!PrintAborted && PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (PrintProgressDialog == nullptr || !IsDialogMessage(PrintProgressDialog, &message)) {
+    while (!job->aborted && PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (job->progressDialog == nullptr || !IsDialogMessage(job->progressDialog, &message)) {
             TranslateMessage(&message);
             DispatchMessage(&message);
         }
     }
-    return !PrintAborted;
+    return !job->aborted;
 }
 
 void ShowPrintProgress(HWND dialog, std::int16_t percent) {

@@ -25,22 +25,9 @@ inline constexpr int IDM_COPY = 807;
 inline constexpr int IDM_SAVE = 808;
 inline constexpr int IDM_PREVIEW = 809;
 inline constexpr int IDM_BASIS = 810;
-
-// The entries the main window appends to its system menu.
-inline constexpr int IDM_SYSTEM_ABOUT = 902;
-inline constexpr int IDM_SYSTEM_CALCULATE = 903;
-inline constexpr int IDM_SYSTEM_HELP = 904;
-inline constexpr int IDM_SYSTEM_PRINT = 905;
-inline constexpr int IDM_SYSTEM_COPY = 906;
-inline constexpr int IDM_SYSTEM_SAVE = 907;
-inline constexpr int IDM_SYSTEM_PREVIEW = 908;
-inline constexpr int IDM_SYSTEM_BASIS = 909;
-
-// String table: the wage type names, in the order of WageType.
-inline constexpr int IDS_HOURLY = 1;
-inline constexpr int IDS_WEEKLY = 2;
-inline constexpr int IDS_MONTHLY = 3;
-inline constexpr int IDS_YEARLY = 4;
+inline constexpr int IDM_COLUMNS = 811;
+// (The system menu's entries for the commands have ids of their own, in the main window's table
+// of commands, app/main_window.cpp.)
 
 // Splash screen ("SplashScreen") lines.
 inline constexpr int IDC_SPLASH_VERSION = 774;
@@ -61,6 +48,14 @@ inline constexpr int IDC_BASIS_HOURS = 401;
 inline constexpr int IDC_BASIS_WEEKS = 402;
 inline constexpr int IDC_BASIS_DAYS = 403;
 inline constexpr int IDC_BASIS_DEFAULTS = 404;
+inline constexpr int IDC_BASIS_OVERTIME = 405;
+
+// Chart Columns dialog ("ChartColumns"): a check box a pay period, numbered in the order of the
+// pay periods' table from IDC_COLUMN_FIRST. OK and Cancel have the ids Enter and Escape send.
+inline constexpr int IDC_COLUMNS_OK = 1;
+inline constexpr int IDC_COLUMNS_CANCEL = 2;
+inline constexpr int IDC_COLUMN_FIRST = 501;
+inline constexpr int IDC_COLUMNS_DEFAULTS = 520;
 
 // Print progress box ("PrinterAbort").
 inline constexpr int IDC_PROGRESS_CANCEL = 801;

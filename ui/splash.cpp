@@ -9,8 +9,6 @@
 
 namespace stipendo {
 
-HFONT SplashFont = nullptr;
-
 HFONT FillSplashTexts(HWND window) {
     HFONT font = nullptr;
     if (const auto dialogFont = reinterpret_cast<HFONT>(SendMessage(window, WM_GETFONT, 0, 0))) {
@@ -33,9 +31,10 @@ HFONT FillSplashTexts(HWND window) {
     return font;
 }
 
-void DeleteSplashFont() {
-    if (SplashFont) DeleteObject(AsObject(SplashFont));
-    SplashFont = nullptr;
+void DestroySplashScreen(HWND window) {
+    const auto font = reinterpret_cast<HFONT>(GetWindowLongPtr(window, DWLP_USER));
+    DestroyWindow(window);
+    if (font) DeleteObject(AsObject(font));  // its lines are gone: nothing draws with it any more
 }
 
 LRESULT SPLASHDLGPROC(HWND window, UINT message, WPARAM /*wParam*/, LPARAM /*lParam*/) {
@@ -44,7 +43,8 @@ LRESULT SPLASHDLGPROC(HWND window, UINT message, WPARAM /*wParam*/, LPARAM /*lPa
             // Above every other window, the main window shown after it included. The
             // creation value is not read.
             SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-            SplashFont = FillSplashTexts(window);
+            // The splash screen keeps its font with its window until it is destroyed.
+            SetWindowLongPtr(window, DWLP_USER, reinterpret_cast<LPARAM>(FillSplashTexts(window)));
             return TRUE;
         case WM_PAINT:
             PaintTitleBitmap(window);  // the three lines are controls and paint themselves

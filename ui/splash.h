@@ -12,10 +12,7 @@ LRESULT SPLASHDLGPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // owner and shows it; returns the font it made (nullptr when none could be made).
 HFONT FillSplashTexts(HWND window);
 
-// The splash screen's normal-weight font while the splash screen exists.
-extern HFONT SplashFont;
-
-// Deletes the splash screen's font once the splash screen is gone (its lines no longer need it).
-void DeleteSplashFont();
+// Destroys the splash screen, and the font its lines were drawn in.
+void DestroySplashScreen(HWND window);
 
 }  // namespace stipendo

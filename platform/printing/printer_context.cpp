@@ -56,9 +56,12 @@ PrinterContext::~PrinterContext() {
     if (painter_.isActive()) abandon();
 }
 
-int PrinterContext::escape(int code, int inCount, LPCSTR inData, void* /*outData*/) {
+int PrinterContext::escape(int code, int inCount, LPCSTR inData, void* outData) {
     switch (code) {
-        case SETABORTPROC: abortProcedure_ = inData ? *reinterpret_cast<const ABORTPROC*>(inData) : nullptr; return 1;
+        case SETABORTPROC:
+            abortProcedure_ = inData ? *reinterpret_cast<const ABORTPROC*>(inData) : nullptr;
+            abortData_ = reinterpret_cast<LPARAM>(outData);
+            return 1;
         case STARTDOC: return startDocument(QString::fromUtf8(inData ? inData : "", inData ? inCount : 0));
         case NEWFRAME: return endPage();
         case ENDDOC: return endDocument();
@@ -96,7 +99,7 @@ int PrinterContext::endPage() {
     if (!painter_.isActive() || finished_) return SP_ERROR;
     // The abort procedure runs while the page is output: it keeps the program responsive and
     // may abandon the job.
-    if (abortProcedure_ && !abortProcedure_(handle_, 0)) {
+    if (abortProcedure_ && !abortProcedure_(handle_, abortData_)) {
         abandon();
         return SP_APPABORT;
     }

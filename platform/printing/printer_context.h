@@ -68,6 +68,7 @@ private:
     QPainter painter_;
     QString documentName_;
     ABORTPROC abortProcedure_ = nullptr;
+    LPARAM abortData_ = 0;
     HDC handle_ = nullptr;
     bool pageEnded_ = false;
     bool finished_ = false;  // ended, failed or abandoned: nothing more is drawn

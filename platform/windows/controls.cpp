@@ -336,6 +336,7 @@ LRESULT ComboMessage(QComboBox* combo, UINT message, WPARAM wParam, LPARAM lPara
         case CB_GETCURSEL: return combo->currentIndex() >= 0 ? combo->currentIndex() : CB_ERR;
         case CB_GETCOUNT: return combo->count();
         case CB_GETLBTEXT: return valid ? CopyOut(combo->itemText(index), lParam) : CB_ERR;
+        case CB_RESETCONTENT: combo->clear(); return CB_OKAY;
         default: return 0;
     }
 }

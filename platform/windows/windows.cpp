@@ -177,6 +177,19 @@ std::uintptr_t GetWindowWord(HWND window, int index) {
     }
 }
 
+LPARAM SetWindowLongPtr(HWND window, int index, LPARAM value) {
+    WindowRecord* record = FindWindowRecord(window);
+    if (record == nullptr || index != DWLP_USER) return 0;
+    const LPARAM before = record->user;
+    record->user = value;
+    return before;
+}
+
+LPARAM GetWindowLongPtr(HWND window, int index) {
+    const WindowRecord* record = FindWindowRecord(window);
+    return record && index == DWLP_USER ? record->user : 0;
+}
+
 BOOL GetWindowRect(HWND window, RECT* rect) {
     QWidget* widget = WidgetFor(window);
     if (widget == nullptr || rect == nullptr) return FALSE;
@@ -268,7 +281,11 @@ BOOL RegisterClass(const WNDCLASS* windowClass) {
 }
 
 LRESULT DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure) {
-    const HWND handle = CreateDialogFromTemplate(instance, templateName, owner, procedure, 0);
+    return DialogBoxParam(instance, templateName, owner, procedure, 0);
+}
+
+LRESULT DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure, LPARAM initParam) {
+    const HWND handle = CreateDialogFromTemplate(instance, templateName, owner, procedure, initParam);
     DialogWindow* dialog = FindDialog(handle);
     if (dialog == nullptr) return -1;
     // The owner takes no input until the dialog ends.
@@ -339,4 +356,13 @@ HMENU GetSystemMenu(HWND window, BOOL revert) {
     }
     SystemMenu* menu = dialog->systemMenu(true);
     return menu ? menu->handle() : nullptr;
+}
+
+BOOL CheckDlgButton(HWND dialog, int id, UINT check) {
+    SendDlgItemMessage(dialog, id, BM_SETCHECK, check, 0);
+    return TRUE;
+}
+
+UINT IsDlgButtonChecked(HWND dialog, int id) {
+    return static_cast<UINT>(SendDlgItemMessage(dialog, id, BM_GETCHECK, 0, 0));
 }

@@ -51,10 +51,11 @@ public:
         return true;
     }
 
-    int escape(int code, int inCount, LPCSTR inData, void* /*outData*/) override {
+    int escape(int code, int inCount, LPCSTR inData, void* outData) override {
         switch (code) {
             case SETABORTPROC:
                 abortProcedure_ = inData ? *reinterpret_cast<const ABORTPROC*>(inData) : nullptr;
+                abortData_ = reinterpret_cast<LPARAM>(outData);
                 return 1;
             case STARTDOC: {
                 RecordedOperation operation(RecordedOperation::Kind::StartDoc);
@@ -91,7 +92,7 @@ private:
             if (options_.whileOutputting) options_.whileOutputting(pageNumber);
             if (abortProcedure_) {
                 ++recording_->abortCalls;
-                if (!abortProcedure_(handle_, 0)) {
+                if (!abortProcedure_(handle_, abortData_)) {
                     abandoned_ = true;
                     result = SP_APPABORT;
                 }
@@ -111,6 +112,7 @@ private:
     std::shared_ptr<PrinterRecording> recording_;
     std::vector<RecordedOperation> page_;
     ABORTPROC abortProcedure_ = nullptr;
+    LPARAM abortData_ = 0;
     HDC handle_ = nullptr;
     bool started_ = false;
     bool abandoned_ = false;
