@@ -12,11 +12,11 @@ namespace stipendo {
 
 // The chart the window shows and what the window computes charts on.
 struct ChartState {
-    Chart chart;                                                         // the last Calculate's, with the rows the list took
-    PayBasis basis;                                                      // the pay basis in force
+    Chart chart;     // the last Calculate's, with the rows the list took
+    PayBasis basis;  // the pay basis in force
     std::vector<PayPeriod> columns{kDefaultColumns.begin(), kDefaultColumns.end()};  // chosen
-    std::vector<PayPeriod> offeredTypes;                                 // the Type list's entries, in order
-    int listCharWidth = 0;  // the chart list font's character width, for how far the list scrolls
+    std::vector<PayPeriod> offeredTypes;  // the Type list's entries, in order
+    int listCharWidth = 0;                // the chart list font's character width, for how far the list scrolls
 };
 
 // Runs Calculate on the main window. 1 when a chart was produced (also a truncated one), 0 when

@@ -50,10 +50,10 @@ struct Request {
 // says of it, and how it is applied to the request (the reason when its value is refused).
 
 struct Option {
-    std::string name;     // "--type"
-    std::string value;    // "TYPE"; empty: the option takes no value
-    unsigned commands;    // kChart, kPrint or both
-    std::string help;     // the usage's line
+    std::string name;   // "--type"
+    std::string value;  // "TYPE"; empty: the option takes no value
+    unsigned commands;  // kChart, kPrint or both
+    std::string help;   // the usage's line
     std::string (*apply)(Request& request, const std::string& value, std::size_t figure);
     std::size_t figure = 0;  // which figure of the pay basis a basis option sets
 };
@@ -173,17 +173,17 @@ const std::vector<Option>& Options() {
             const PayBasisFigure& figure = kPayBasisFigures[i];
             std::string name(figure.name);
             for (char& c : name) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-            table.push_back({"--" + std::string(figure.key), "FIGURE", kChart | kPrint,
-                             name + ", " + FigureRangeText(figure) + " (default " +
-                                 BasisFigureText(PayBasis{}.*figure.field) + ")",
-                             ApplyBasis, i});
+            table.push_back(
+                {"--" + std::string(figure.key), "FIGURE", kChart | kPrint,
+                 name + ", " + FigureRangeText(figure) + " (default " + BasisFigureText(PayBasis{}.*figure.field) + ")",
+                 ApplyBasis, i});
         }
         table.push_back({"--columns", "LIST", kChart | kPrint,
-                         "the columns and their order, comma-separated, from " + KeysInWords(AnyPeriod) +
-                             " (default " + std::string(InfoOf(kDefaultColumns.front()).key) + ", ...)",
+                         "the columns and their order, comma-separated, from " + KeysInWords(AnyPeriod) + " (default " +
+                             std::string(InfoOf(kDefaultColumns.front()).key) + ", ...)",
                          ApplyColumns});
-        table.push_back({"--format", "FORMAT", kChart, FormatKeysInWords(OnCommandLine) + " (default text)",
-                         ApplyFormat});
+        table.push_back(
+            {"--format", "FORMAT", kChart, FormatKeysInWords(OnCommandLine) + " (default text)", ApplyFormat});
         table.push_back({"--output", "FILE", kChart,
                          "the file to write, whole, in place of standard output (xlsx and ods need it on a terminal)",
                          ApplyOutput});
@@ -191,8 +191,8 @@ const std::vector<Option>& Options() {
         table.push_back({"--printer", "NAME", kPrint, "print on this print queue (default: the default destination)",
                          ApplyPrinter});
         table.push_back({"--copies", "N", kPrint, "copies, 1 to 65535 (default 1)", ApplyCopies});
-        table.push_back({"--collate", "", kPrint, "the whole chart once per copy, not each page in a row",
-                         ApplyCollate});
+        table.push_back(
+            {"--collate", "", kPrint, "the whole chart once per copy, not each page in a row", ApplyCollate});
         return table;
     }();
     return options;
@@ -305,7 +305,8 @@ std::string ReadRequest(int argc, const char* const* argv, Request& request) {
             return reason;
         }
     }
-    if (request.figures.empty()) return std::string(request.command == kChart ? "chart" : "print") + " needs a start wage";
+    if (request.figures.empty())
+        return std::string(request.command == kChart ? "chart" : "print") + " needs a start wage";
     if (request.steps && request.figures.size() > 1) return "END and --steps cannot both be given";
     if (!request.pdf.empty() && request.printer) return "--pdf and --printer cannot both be given";
     return {};
@@ -411,7 +412,8 @@ private:
 int PrintRequested(const Request& request, const Chart& chart, std::FILE* err) {
     const StopSignalsCaught stopSignals;
     const std::string printer = request.printer.value_or("");
-    const HDC context = CreateDC(nullptr, printer.c_str(), request.pdf.empty() ? nullptr : request.pdf.c_str(), nullptr);
+    const HDC context =
+        CreateDC(nullptr, printer.c_str(), request.pdf.empty() ? nullptr : request.pdf.c_str(), nullptr);
     if (context == nullptr) {
         std::fprintf(err, "stipendo: no printer could be set up\n");
         return kExitFailed;
@@ -464,7 +466,8 @@ const char* CommandLineUsage() { return Usage().c_str(); }
 std::string CommandLineProblem(int argc, const char* const* argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     if (IsHelpOrVersion(command)) {
-        if (argc > 2) return "stipendo: " + command + " takes nothing after it, not " + QuotedText(argv[2]) + "\n\n" + Usage();
+        if (argc > 2)
+            return "stipendo: " + command + " takes nothing after it, not " + QuotedText(argv[2]) + "\n\n" + Usage();
         return {};
     }
     if (command != "chart" && command != "print") {

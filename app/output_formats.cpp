@@ -51,8 +51,10 @@ std::string FormatKeysInWords(bool (*filter)(const OutputFormat&)) {
     std::size_t at = 0;
     for (const OutputFormat& format : kFormats) {
         if (!filter(format)) continue;
-        if (at > 0) words += ++at == count ? " or " : ", ";
-        else ++at;
+        if (at > 0)
+            words += ++at == count ? " or " : ", ";
+        else
+            ++at;
         words += format.key;
     }
     return words;

@@ -73,12 +73,10 @@ RememberedSettings LoadSettings() {
         if (basis) {
             settings.basis = *basis;
         } else {
-            settings.warnings.push_back(Unreadable(kPayBasisSettingsName, "pay basis",
-                                                   file.read > 0 ? Described(problem) : file.failure,
-                                                   PayBasisLine(PayBasis{}, true) +
-                                                       (PayBasisLine(PayBasis{}, true).find(" day") == std::string::npos
-                                                            ? ", 5 days a week"
-                                                            : "")));
+            settings.warnings.push_back(Unreadable(
+                kPayBasisSettingsName, "pay basis", file.read > 0 ? Described(problem) : file.failure,
+                PayBasisLine(PayBasis{}, true) +
+                    (PayBasisLine(PayBasis{}, true).find(" day") == std::string::npos ? ", 5 days a week" : "")));
         }
     }
     if (const SettingsFile file = ReadFile(kColumnsSettingsName); file.read != 0) {

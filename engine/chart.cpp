@@ -14,9 +14,7 @@ namespace {
 bool IsAmountFigure(double value) { return std::fabs(value) < 1e38; }
 
 // One step back from a wage: the wage of the row before it, as the step loop would have had it.
-double StepBack(double wage, double increment) {
-    return static_cast<double>(static_cast<Extended>(wage) - increment);
-}
+double StepBack(double wage, double increment) { return static_cast<double>(static_cast<Extended>(wage) - increment); }
 
 // The increment field: an amount, read as every field is read, or a percentage, a figure read
 // whole and a "%" after it (blanks may stand between). A "%" anywhere else, two of them, or one
@@ -252,7 +250,8 @@ void ComputeChart(const ChartRequest& request, Chart& chart) {
 std::string Chart::lastWageTextKeeping(std::size_t kept) const {
     if (kept == 0) return endText;
     if (kept < rows.size()) {
-        return inputs.percent ? FormatAmount(rows[kept - 1].wage) : FormatAmount(StepBack(rows[kept].wage, inputs.increment));
+        return inputs.percent ? FormatAmount(rows[kept - 1].wage)
+                              : FormatAmount(StepBack(rows[kept].wage, inputs.increment));
     }
     return lastWageText;
 }

@@ -82,12 +82,12 @@ struct ChartRow {
 };
 
 struct Chart {
-    ChartInputs inputs{};                 // as parsed: what a printed title shows
-    std::optional<PayPeriod> type;        // the wage type the figures are
-    PayBasis basis{};                     // what the amounts were converted on (tidied)
-    std::vector<PayPeriod> periods;       // the chosen columns, in their order
-    std::vector<ChartColumn> columns;     // their layout, each wide enough for its amounts
-    std::optional<std::size_t> steps;     // the number of rows asked for, when one was
+    ChartInputs inputs{};              // as parsed: what a printed title shows
+    std::optional<PayPeriod> type;     // the wage type the figures are
+    PayBasis basis{};                  // what the amounts were converted on (tidied)
+    std::vector<PayPeriod> periods;    // the chosen columns, in their order
+    std::vector<ChartColumn> columns;  // their layout, each wide enough for its amounts
+    std::optional<std::size_t> steps;  // the number of rows asked for, when one was
     // The field texts it was computed from, so that it can be computed again on another basis.
     std::string startField;
     std::string endField;

@@ -1,10 +1,15 @@
 #include "engine/pay_basis.h"
 
+#include <cmath>
+
 #include "engine/amount.h"
 
 namespace stipendo {
 
-double TidiedFigure(double value) { return ParseAmount(FormatAmount(value)); }
+double TidiedFigure(double value) {
+    // An amount text has no sign: the figure keeps its own, so that a negative one stays refused.
+    return std::copysign(ParseAmount(FormatAmount(value)), value);
+}
 
 PayBasis Tidied(const PayBasis& basis) {
     PayBasis tidied = basis;

@@ -19,7 +19,7 @@ struct PayBasis {
 
 // One figure of the basis.
 struct PayBasisFigure {
-    double PayBasis::* field;
+    double PayBasis::*field;
     std::string_view name;       // "Hours per week", as warnings and the dialog name it
     std::string_view key;        // "hours-per-week": the settings file and the command line
     std::string_view unit;       // "hour" (singular), for the line in words; empty: said otherwise

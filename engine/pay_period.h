@@ -16,12 +16,22 @@ namespace stipendo {
 
 // In the order of a year's calendar; the overtime column (the hourly wage times the overtime
 // rate) comes last. The values index kPayPeriodTable.
-enum class PayPeriod : unsigned char { Hourly, Daily, Weekly, Biweekly, Semimonthly, Monthly, Quarterly, Yearly, Overtime };
+enum class PayPeriod : unsigned char {
+    Hourly,
+    Daily,
+    Weekly,
+    Biweekly,
+    Semimonthly,
+    Monthly,
+    Quarterly,
+    Yearly,
+    Overtime
+};
 
 // A conversion factor: a constant, or a figure of the pay basis.
 struct PeriodFactor {
     double constant;
-    double PayBasis::* figure = nullptr;
+    double PayBasis::*figure = nullptr;
     constexpr double of(const PayBasis& basis) const { return figure ? basis.*figure : constant; }
 };
 

@@ -113,14 +113,15 @@ std::optional<PayBasis> ReadPayBasisSettings(std::string_view text, SettingsProb
                                          [&](const PayBasisFigure& f) { return f.key == entry.key; });
         if (figure == std::end(kPayBasisFigures)) continue;  // a newer version's: kept, not read
         const std::string_view value = entry.value;
-        if (value.empty() || AmountTextLength(value) != value.size()) {
+        if (!IsWholeFigure(value)) {
             problem = Problem(entry.line, "", entry.value, " is not a figure");
             return std::nullopt;
         }
         const double number = TidiedFigure(ParseAmount(value));
         if (!(number >= figure->lowest && number <= figure->highest)) {
-            problem = Problem(entry.line, std::string(figure->name) + " range is " + FigureRangeText(*figure) + ", not ",
-                              entry.value);
+            problem =
+                Problem(entry.line, std::string(figure->name) + " range is " + FigureRangeText(*figure) + ", not ",
+                        entry.value);
             return std::nullopt;
         }
         basis.*figure->field = number;

@@ -70,7 +70,8 @@ std::string QuotedText(std::string_view text, std::size_t maxCharacters) {
         } else if (point == '\n' || point == '\t' || point == '\\' || point == '"') {
             shown += point == '\n' ? "\\n" : point == '\t' ? "\\t" : point == '\\' ? "\\\\" : "\\\"";
             i += length;
-        } else if (point < 0x20 || (point >= 0x7F && point < 0xA0) || point == 0x061C || (point >= 0x200E && point <= 0x200F) || point == 0x2028 || point == 0x2029 ||
+        } else if (point < 0x20 || (point >= 0x7F && point < 0xA0) || point == 0x061C ||
+                   (point >= 0x200E && point <= 0x200F) || point == 0x2028 || point == 0x2029 ||
                    (point >= 0x202A && point <= 0x202E) || (point >= 0x2066 && point <= 0x2069)) {
             std::snprintf(escape, sizeof escape, point < 0x100 ? "\\x%02X" : "\\u%04X", static_cast<unsigned>(point));
             shown += escape;

@@ -35,12 +35,12 @@ struct PageGeometry {
 // are wider than the page in that font, from a font set smaller so that they fit (at least six
 // points), which the job selects on every page and deletes at its end.
 struct PageLayout {
-    int charWidth;    // W
-    int lineHeight;   // H
-    int lineChars;    // K
-    int centre;       // X
-    int rowsPerPage;  // L
-    int pages;        // P
+    int charWidth;         // W
+    int lineHeight;        // H
+    int lineChars;         // K
+    int centre;            // X
+    int rowsPerPage;       // L
+    int pages;             // P
     HFONT font = nullptr;  // the smaller font, or nullptr for the printer's own
 };
 PageLayout MeasurePage(HDC printer, const Chart& chart);

@@ -11,7 +11,7 @@ namespace stipendo {
 
 // What the box and the abort procedure share with the job in progress.
 struct PrintJobState {
-    WORD aborted = 0;                // 1 once the user cancelled the job
+    WORD aborted = 0;               // 1 once the user cancelled the job
     HWND progressDialog = nullptr;  // the progress box, or nullptr (none made, or closed on a cancel)
 };
 
