@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -28,16 +29,28 @@ protected:
     void SetUp() override {
         testing::ResetDesktop();
         Desktop().cursor = ArrowCursor();
+        // Every wage type offered, over the default columns.
+        for (const PayPeriodInfo& info : kPayPeriodTable) {
+            if (!info.wageType) continue;
+            state.offeredTypes.push_back(info.period);
+            dialog.types.emplace_back(info.title);
+        }
     }
 
+    // Calculate with the type of that title selected in the Type list.
     int Calculate(const std::string& start, const std::string& end, const std::string& increment,
                   const std::string& type = "Hourly") {
         dialog.setText(IDC_START_WAGE, start);
         dialog.setText(IDC_END_WAGE, end);
         dialog.setText(IDC_INCREMENT, increment);
-        dialog.setText(IDC_WAGE_TYPE, type);
-        return CalculateChart(dialog.handle());
+        const auto offered = std::find(dialog.types.begin(), dialog.types.end(), type);
+        EXPECT_NE(offered, dialog.types.end()) << type;
+        SendDlgItemMessage(dialog.handle(), IDC_WAGE_TYPE, CB_SETCURSEL,
+                           static_cast<WPARAM>(offered - dialog.types.begin()), 0);
+        return CalculateChart(dialog.handle(), state);
     }
+
+    const Chart& ShownChart() const { return state.chart; }
 
     std::vector<std::string> Fields() const {
         return {dialog.text(IDC_START_WAGE), dialog.text(IDC_END_WAGE), dialog.text(IDC_INCREMENT)};
@@ -65,6 +78,7 @@ protected:
     }
 
     MemoryDialog dialog;
+    ChartState state;
 };
 
 TEST_F(CalculateChartTest, SixRowsFromFiveToTen) {
@@ -239,6 +253,51 @@ TEST_F(CalculateChartTest, TwoHundredRowsAtMost) {
         EXPECT_EQ(Desktop().cursor, ArrowCursor());
     }
     EXPECT_EQ(ShownChart().inputs.end, 500.0);  // the end that was asked for, not the last row's
+}
+
+TEST_F(CalculateChartTest, TheTypeListOffersTheChosenColumnsWageTypes) {
+    MemoryDialog window;
+    ChartState chosen;
+    OfferWageTypes(window.handle(), chosen);
+    EXPECT_EQ(window.types, (std::vector<std::string>{"Hourly", "Weekly", "Monthly", "Yearly"}));
+    EXPECT_EQ(window.typeSelection, 0);
+    EXPECT_EQ(window.text(IDC_INCREMENT), "1.00");
+    // Monthly selected stays selected where it is still offered; the increment is left alone.
+    SendDlgItemMessage(window.handle(), IDC_WAGE_TYPE, CB_SETCURSEL, 2, 0);
+    window.setText(IDC_INCREMENT, "250.00");
+    chosen.columns = {PayPeriod::Hourly, PayPeriod::Biweekly, PayPeriod::Monthly, PayPeriod::Overtime};
+    OfferWageTypes(window.handle(), chosen);
+    EXPECT_EQ(window.types, (std::vector<std::string>{"Hourly", "Biweekly", "Monthly"}));
+    EXPECT_EQ(SelectedWageType(window.handle(), chosen), PayPeriod::Monthly);
+    EXPECT_EQ(window.text(IDC_INCREMENT), "250.00");
+    // A type taken out of the columns falls back to the first offered, with its increment.
+    chosen.columns = {PayPeriod::Biweekly, PayPeriod::Yearly};
+    OfferWageTypes(window.handle(), chosen);
+    EXPECT_EQ(SelectedWageType(window.handle(), chosen), PayPeriod::Biweekly);
+    EXPECT_EQ(window.text(IDC_INCREMENT), "100.00");
+    // Overtime alone is no wage type: the hourly one is offered.
+    chosen.columns = {PayPeriod::Overtime};
+    OfferWageTypes(window.handle(), chosen);
+    EXPECT_EQ(window.types, (std::vector<std::string>{"Hourly"}));
+}
+
+TEST_F(CalculateChartTest, ChosenColumnsAPercentageAndHowFarTheListScrolls) {
+    state.columns = {PayPeriod::Hourly, PayPeriod::Biweekly, PayPeriod::Overtime};
+    state.listCharWidth = 7;
+    EXPECT_EQ(Calculate("20", "21", "3%"), 1);
+    EXPECT_EQ(Fields(), (std::vector<std::string>{"20.00", "20.60", "3.00%"}));
+    ASSERT_EQ(dialog.rows.size(), 2u);
+    EXPECT_EQ(dialog.rows[1], "      20.60        1,648.00         30.90");
+    EXPECT_EQ(dialog.text(IDC_COLUMN_HEADER), "   Hourly        Biweekly      Overtime");
+    EXPECT_EQ(dialog.horizontalExtent, 7u * dialog.rows[1].size());
+    // The chart is computed again on another basis from its own inputs, whatever the fields say.
+    dialog.setText(IDC_START_WAGE, "99999999");
+    state.basis.hoursPerWeek = 37.5;
+    RecalculateChart(dialog.handle(), state);
+    ASSERT_EQ(dialog.rows.size(), 2u);
+    EXPECT_EQ(dialog.rows[0], "      20.00        1,500.00         30.00");
+    EXPECT_EQ(dialog.text(IDC_START_WAGE), "99999999");
+    EXPECT_TRUE(Desktop().messageBoxes.empty());
 }
 
 }  // namespace

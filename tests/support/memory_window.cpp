@@ -76,6 +76,24 @@ LRESULT MemoryDialog::listMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+LRESULT MemoryDialog::comboMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto index = static_cast<LRESULT>(wParam);
+    const auto count = static_cast<LRESULT>(types.size());
+    switch (message) {
+        case CB_RESETCONTENT:
+            types.clear();
+            typeSelection = -1;
+            return CB_OKAY;
+        case CB_ADDSTRING: types.emplace_back(reinterpret_cast<const char*>(lParam)); return count;
+        case CB_SETCURSEL:
+            typeSelection = index >= 0 && index < count ? static_cast<int>(index) : -1;
+            return typeSelection < 0 ? CB_ERR : index;
+        case CB_GETCURSEL: return typeSelection < 0 ? CB_ERR : typeSelection;
+        case CB_GETCOUNT: return count;
+        default: return 0;
+    }
+}
+
 MemoryDesktop& Desktop() { return desktop; }
 
 void ResetDesktop() { desktop = MemoryDesktop{}; }
@@ -106,7 +124,13 @@ BOOL SetDlgItemText(HWND dialog, int id, LPCSTR text) {
 
 LRESULT SendDlgItemMessage(HWND dialog, int /*id*/, UINT message, WPARAM wParam, LPARAM lParam) {
     MemoryDialog* owner = DialogOf(dialog);
-    return owner ? owner->listMessage(message, wParam, lParam) : 0;
+    if (owner == nullptr) return 0;
+    if (message == LB_SETHORIZONTALEXTENT) {
+        owner->horizontalExtent = wParam;
+        return 0;
+    }
+    if (message >= CB_ADDSTRING && message <= CB_SETCURSEL) return owner->comboMessage(message, wParam, lParam);
+    return owner->listMessage(message, wParam, lParam);
 }
 
 HWND GetDlgItem(HWND dialog, int id) {

@@ -22,7 +22,8 @@ struct MemoryWindow {
     int id;
 };
 
-// A dialog with text fields and one list box (any control answers the list messages).
+// A dialog with text fields, one list box (any control answers the list messages) and one
+// drop-down list (any control answers the combo box messages).
 class MemoryDialog {
 public:
     MemoryDialog();
@@ -41,7 +42,14 @@ public:
     int selection = -1;
     std::size_t capacity = std::numeric_limits<std::size_t>::max();
 
+    // The Type list: its entries and the one selected (-1 for none).
+    std::vector<std::string> types;
+    int typeSelection = -1;
+    // How far the list scrolls sideways (LB_SETHORIZONTALEXTENT).
+    WPARAM horizontalExtent = 0;
+
     LRESULT listMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT comboMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
     MemoryWindow self_;
