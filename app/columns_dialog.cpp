@@ -30,7 +30,7 @@ void Confirm(HWND dialog) {
         ShowWarning(dialog, kNoColumnMessage);
         return;
     }
-    *reinterpret_cast<std::vector<PayPeriod>*>(GetWindowLongPtr(dialog, DWLP_USER)) = columns;
+    if (auto* kept = reinterpret_cast<std::vector<PayPeriod>*>(GetWindowLongPtr(dialog, DWLP_USER))) *kept = columns;
     EndDialog(dialog, 1);
 }
 
@@ -40,7 +40,8 @@ LRESULT COLUMNSDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
     switch (message) {
         case WM_INITDIALOG:
             SetWindowLongPtr(dialog, DWLP_USER, lParam);
-            ShowColumns(dialog, *reinterpret_cast<const std::vector<PayPeriod>*>(lParam));
+            ShowColumns(dialog, lParam ? *reinterpret_cast<const std::vector<PayPeriod>*>(lParam)
+                                       : std::vector<PayPeriod>(kDefaultColumns.begin(), kDefaultColumns.end()));
             CenterWindow(dialog, false);
             ShowWindow(dialog, SW_SHOWNORMAL);
             return TRUE;  // the focus goes to the first check box

@@ -58,7 +58,7 @@ void Confirm(HWND dialog) {
             return;
         }
     }
-    *reinterpret_cast<PayBasis*>(GetWindowLongPtr(dialog, DWLP_USER)) = basis;
+    if (auto* kept = reinterpret_cast<PayBasis*>(GetWindowLongPtr(dialog, DWLP_USER))) *kept = basis;
     EndDialog(dialog, 1);
 }
 
@@ -69,7 +69,7 @@ LRESULT PAYBASISDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
         case WM_INITDIALOG:
             SetWindowLongPtr(dialog, DWLP_USER, lParam);
             for (const int field : kBasisFields) SendDlgItemMessage(dialog, field, EM_LIMITTEXT, kBasisFieldLength, 0);
-            ShowBasis(dialog, *reinterpret_cast<const PayBasis*>(lParam));
+            ShowBasis(dialog, lParam ? *reinterpret_cast<const PayBasis*>(lParam) : PayBasis{});
             CenterWindow(dialog, false);
             ShowWindow(dialog, SW_SHOWNORMAL);  // shown and active, as every box of the program
             return TRUE;                        // the focus goes to the first field

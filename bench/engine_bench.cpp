@@ -15,7 +15,7 @@
 #include "bench/ratio_report.h"
 #include "engine/amount.h"
 #include "engine/chart.h"
-#include "engine/wage.h"
+#include "engine/pay_period.h"
 
 namespace {
 
@@ -46,8 +46,8 @@ const std::vector<double>& ChartAmounts() {
     static const std::vector<double> amounts = [] {
         std::vector<double> out;
         for (int i = 0; i < 256; ++i) {
-            const WageAmounts a = ConvertWage(5.0 + i * 3.25, 'H');
-            out.insert(out.end(), {a.hourly, a.weekly, a.monthly, a.yearly});
+            const WageAmounts a = ConvertWage(5.0 + i * 3.25, kDefaultColumns.front(), PayBasis{});
+            for (const PayPeriod period : kDefaultColumns) out.push_back(a[period]);
         }
         return out;
     }();
@@ -129,7 +129,7 @@ BENCHMARK(BM_Snprintf)->Repetitions(5)->ReportAggregatesOnly(true);
 void BM_Calculate200Rows(benchmark::State& state) {
     Chart chart;
     for (auto _ : state) {
-        ComputeChart({"0", "199", "1.00", "Hourly"}, chart);
+        ComputeChart({"0", "199", "1.00", kDefaultColumns.front()}, chart);
         benchmark::DoNotOptimize(chart);
     }
     if (chart.rows.size() != 200) state.SkipWithError("Calculate did not make 200 rows");
@@ -140,23 +140,31 @@ BENCHMARK(BM_Calculate200Rows)->Repetitions(5)->ReportAggregatesOnly(true);
 void BM_Calculate200RowsOtherBasis(benchmark::State& state) {
     Chart chart;
     for (auto _ : state) {
-        ComputeChart({"0", "199", "1.00", "Hourly", {37.5, 48, 4.5}}, chart);
+        ComputeChart({"0", "199", "1.00", kDefaultColumns.front(), {37.5, 48, 4.5}}, chart);
         benchmark::DoNotOptimize(chart);
     }
     if (chart.rows.size() != 200) state.SkipWithError("Calculate did not make 200 rows");
 }
 BENCHMARK(BM_Calculate200RowsOtherBasis)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// The conversion and formatting a 200-row Calculate cannot avoid.
+// The same chart with every column the chart can show: at most 1.6 times the default four.
+void BM_Calculate200RowsAllColumns(benchmark::State& state) {
+    Chart chart;
+    for (auto _ : state) {
+        ComputeChart({"0", "199", "1.00", kDefaultColumns.front(), {}, kPayPeriods}, chart);
+        benchmark::DoNotOptimize(chart);
+    }
+    if (chart.rows.size() != 200) state.SkipWithError("Calculate did not make 200 rows");
+}
+BENCHMARK(BM_Calculate200RowsAllColumns)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The conversion and formatting a 200-row Calculate of the four default columns cannot avoid.
 void BM_Convert200AndFormat800(benchmark::State& state) {
     for (auto _ : state) {
         double wage = 0.0;
         for (int row = 0; row < 200; ++row, wage += 1.0) {
-            const WageAmounts a = ConvertWage(wage, 'H');
-            benchmark::DoNotOptimize(FormatAmountGrouped(a.hourly));
-            benchmark::DoNotOptimize(FormatAmountGrouped(a.weekly));
-            benchmark::DoNotOptimize(FormatAmountGrouped(a.monthly));
-            benchmark::DoNotOptimize(FormatAmountGrouped(a.yearly));
+            const WageAmounts a = ConvertWage(wage, kDefaultColumns.front(), PayBasis{});
+            for (const PayPeriod period : kDefaultColumns) benchmark::DoNotOptimize(FormatAmountGrouped(a[period]));
         }
     }
 }
@@ -174,5 +182,6 @@ int main(int argc, char** argv) {
                                               {"BM_FormatAmountGrouped", "BM_ToCharsFixed2", 1.3},
                                               {"BM_Calculate200Rows", "BM_Convert200AndFormat800", 1.5},
                                               {"BM_Calculate200RowsOtherBasis", "BM_Calculate200Rows", 1.05},
+                                              {"BM_Calculate200RowsAllColumns", "BM_Calculate200Rows", 1.6},
                                           });
 }

@@ -12,6 +12,7 @@
 
 #include "app/calculate_chart.h"
 #include "app/main_window.h"
+#include "app/print_command.h"
 #include "bench/ratio_report.h"
 #include "engine/chart.h"
 #include "platform/drawing/device_context.h"
@@ -45,15 +46,20 @@ QPrinter& ChosenPrinter() {
     return printer;
 }
 
+MainWindowState& State() {
+    static MainWindowState state;
+    return state;
+}
+
 HWND MainWindowWithChart() {
     static HWND main = nullptr;
     if (main == nullptr) {
-        main = CreateDialogParam(nullptr, "Stipendo", nullptr, MAINDLGPROC, 0);
+        main = CreateDialogParam(nullptr, "Stipendo", nullptr, MAINDLGPROC, reinterpret_cast<LPARAM>(&State()));
         SendMessage(main, WM_TIMER, kSplashTimer, 0);
         SetDlgItemText(main, IDC_START_WAGE, "0");
         SetDlgItemText(main, IDC_END_WAGE, "199");
         SetDlgItemText(main, IDC_INCREMENT, "1");
-        CalculateChart(main);
+        CalculateChart(main, State().shown);
     }
     return main;
 }
@@ -70,7 +76,7 @@ void BM_PrintChartThreeCopies(benchmark::State& state) {
         return TRUE;
     });
     for (auto _ : state) {
-        if (PrintChart(main, ShownChart()) != 1) state.SkipWithError("the print job failed");
+        if (PrintChart(main, State().shown.chart) != 1) state.SkipWithError("the print job failed");
     }
     platform::testing::SetPrintDialogHandler(nullptr);
 }
@@ -86,7 +92,7 @@ void BM_BareQPainterThreeCopies(benchmark::State& state) {
         SendDlgItemMessage(main, ChartList, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(row));
         rows.push_back(QString::fromLatin1(row));
     }
-    const QString title = QString::fromStdString(BuildChartTitle(main, ShownChart().inputs));
+    const QString title = QString::fromStdString(ChartTitle(State().shown.chart));
     const QString publisher = QString::fromLatin1(kPrintedPublisherLine);
     for (auto _ : state) {
         QPrinter printer(QPrinter::HighResolution);

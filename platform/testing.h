@@ -38,6 +38,9 @@ struct MenuEntryInfo {
 };
 std::vector<MenuEntryInfo> SystemMenuEntries(HWND window);
 
+// Every dialog open now, in the order they were made (the main window first).
+std::vector<HWND> OpenDialogs();
+
 // The widget behind a handle, for sending it real key and mouse events.
 QWidget* WidgetOf(HWND window);
 

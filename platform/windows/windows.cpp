@@ -39,6 +39,14 @@ HICON ClassIcon(const std::string& className) {
 namespace testing {
 QWidget* WidgetOf(HWND window) { return WidgetFor(window); }
 
+std::vector<HWND> OpenDialogs() {
+    std::vector<HWND> open;
+    for (const HWND handle : DialogHandles()) {
+        if (FindDialog(handle) != nullptr) open.push_back(handle);
+    }
+    return open;
+}
+
 std::vector<MenuEntryInfo> SystemMenuEntries(HWND window) {
     std::vector<MenuEntryInfo> entries;
     DialogWindow* dialog = FindDialog(window);

@@ -121,8 +121,10 @@ TEST(CommandLineTest, RefusalsAndUnreadableCommandLines) {
         {{"chart", "0", "0", "--increment", "0"},
          "Start Wage, End Wage, and Increment\nvalue cannot all be equal to zero."},
         {{"chart", "1", "2", "--increment", "1e308"}, "Increment value out of range."},
-        {{"chart", "5", "--type", "daily"},
-         "stipendo: unknown wage type \"daily\" (hourly, weekly, monthly or yearly)" + usage},
+        {{"chart", "5", "--type", "overtime"},
+         "stipendo: unknown wage type \"overtime\" (hourly, daily, weekly, biweekly, semimonthly, monthly, "
+         "quarterly or yearly)" +
+             usage},
         {{"chart", "5", "--colour", "red"}, "stipendo: unknown option \"--colour\" for chart" + usage},
         {{"chart"}, "stipendo: chart needs a start wage" + usage},
         {{"chart", "1", "2", "3"}, "stipendo: one start and one end wage at most: \"3\" is one too many" + usage},
@@ -144,6 +146,17 @@ TEST(CommandLineTest, RefusalsAndUnreadableCommandLines) {
          "stipendo: unknown wage type \"\\x1B[2J\\u202Eevil\\tx\" (hourly"},
         {{"chart", "5", "--format", QString(10000, 'x')},
          "stipendo: unknown format \"" + QString(64, 'x') + "\"... (10000 bytes) (text, csv or json)" + usage},
+        // An empty or blank figure, or one that ends in an exponent, is no figure.
+        {{"chart", ""}, "stipendo: cannot read \"\" as an amount\n"},
+        {{"chart", "  ", "10"}, "stipendo: cannot read \"  \" as an amount\n"},
+        {{"chart", "5e+"}, "stipendo: cannot read \"5e+\" as an amount"},
+        {{"chart", "5", "--hours-per-week", "37.5e"}, "stipendo: cannot read \"37.5e\" as a figure"},
+        // --help and --version take nothing after them; --steps takes no END.
+        {{"--help", "--bogus"}, "stipendo: --help takes nothing after it, not \"--bogus\"" + usage},
+        {{"--version", "x"}, "stipendo: --version takes nothing after it, not \"x\"" + usage},
+        {{"chart", "5", "10", "--steps", "3"}, "stipendo: END and --steps cannot both be given" + usage},
+        {{"chart", "5", "--steps", "201"}, "stipendo: --steps takes a number from 1 to 200, not \"201\"" + usage},
+        {{"chart", "5", "--increment", "3%%"}, "stipendo: cannot read \"3%%\" as an amount or a percentage\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -229,10 +242,11 @@ TEST(CommandLineTest, AnotherPayWeekAndChosenColumns) {
          "Please re-enter hours per week.\n"},
         {{"print", "5", "--weeks-per-year", "0", "--pdf", "x.pdf"}, "Weeks per year out of range."},
         {{"chart", "5", "--days-per-week", "5 days"},
-         "stipendo: cannot read \"5 days\" as an amount (read up to \"5\")\n"},
+         "stipendo: cannot read \"5 days\" as a figure (read up to \"5\")\n"},
+        {{"chart", "5", "--overtime-rate", "3.5"}, "Overtime rate out of range."},
         {{"chart", "5", "--columns", "hourly,fortnightly"},
          "stipendo: unknown pay period \"fortnightly\" in --columns"},
-        {{"print", "5", "--columns", "hourly"}, "stipendo: unknown option \"--columns\" for print"},
+        {{"print", "5", "--columns", "hourly,Hourly", "--pdf", "x.pdf"}, "stipendo: --columns names \"Hourly\" twice"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -490,3 +504,87 @@ TEST(CommandLineTest, SaysNothingButItsOwnAndLeavesNothingBehind) {
         QFile::remove(folder.filePath(QStringLiteral("work/chart.pdf")));
     }
 }
+
+namespace stipendo {
+namespace {
+
+TEST(CommandLineTest, PayScalesInPercentageStepsAndANumberOfRows) {
+    const Outcome hourly = Stipendo({"chart", "20", "30", "--increment", "3%", "--format", "csv"});
+    EXPECT_EQ(hourly.exitCode, 0) << hourly.err.toStdString();
+    EXPECT_EQ(hourly.out,
+              "Hourly,Weekly,Monthly,Yearly\r\n"
+              "20.00,800.00,3466.67,41600.00\r\n20.60,824.00,3570.67,42848.00\r\n21.22,848.80,3678.13,44137.60\r\n"
+              "21.86,874.40,3789.07,45468.80\r\n22.52,900.80,3903.47,46841.60\r\n23.20,928.00,4021.33,48256.00\r\n"
+              "23.90,956.00,4142.67,49712.00\r\n24.62,984.80,4267.47,51209.60\r\n25.36,1014.40,4395.73,52748.80\r\n"
+              "26.12,1044.80,4527.47,54329.60\r\n26.90,1076.00,4662.67,55952.00\r\n27.71,1108.40,4803.07,57636.80\r\n"
+              "28.54,1141.60,4946.93,59363.20\r\n29.40,1176.00,5096.00,61152.00\r\n");
+    const QString yearlyRows =
+        "Hourly,Weekly,Monthly,Yearly\r\n"
+        "19.23,769.23,3333.33,40000.00\r\n19.71,788.46,3416.67,41000.00\r\n20.20,808.17,3502.08,42025.00\r\n"
+        "20.71,828.38,3589.64,43075.63\r\n21.23,849.09,3679.38,44152.52\r\n21.76,870.31,3771.36,45256.33\r\n"
+        "22.30,892.07,3865.64,46387.74\r\n22.86,914.37,3962.29,47547.43\r\n23.43,937.23,4061.34,48736.12\r\n"
+        "24.02,960.66,4162.88,49954.52\r\n";
+    const Outcome yearly =
+        Stipendo({"chart", "40000", "60000", "--type", "yearly", "--increment", "2.5%", "--format", "csv"});
+    EXPECT_TRUE(yearly.out.startsWith(yearlyRows)) << yearly.out.toStdString();
+    EXPECT_TRUE(yearly.out.endsWith("28.55,1141.93,4948.35,59380.22\r\n"));
+    EXPECT_EQ(yearly.out.count("\r\n"), 18);
+    // The first ten rows of that chart, from a start and a number of rows.
+    const Outcome tenRows =
+        Stipendo({"chart", "40000", "--type", "yearly", "--increment", "2.5%", "--steps", "10", "--format", "csv"});
+    EXPECT_EQ(tenRows.out, yearlyRows);
+    EXPECT_EQ(Stipendo({"chart", "5", "--increment", "0.5", "--steps", "3", "--format", "csv"}).out,
+              "Hourly,Weekly,Monthly,Yearly\r\n5.00,200.00,866.67,10400.00\r\n5.50,220.00,953.33,11440.00\r\n"
+              "6.00,240.00,1040.00,12480.00\r\n");
+    // Steps that pass the type's range are refused as an end out of range is.
+    const Outcome beyond = Stipendo({"chart", "48000", "--increment", "100", "--steps", "2"});
+    EXPECT_EQ(beyond.exitCode, 2);
+    EXPECT_EQ(beyond.err, kRangeMessage);
+    const Outcome tooSmall = Stipendo({"chart", "0.01", "5", "--increment", "0.01%"});
+    EXPECT_EQ(tooSmall.exitCode, 2);
+    EXPECT_EQ(tooSmall.err,
+              "An increment of 0.01% does not raise 0.01 by a cent.\n\nPlease enter a larger increment.\n");
+}
+
+TEST(CommandLineTest, EveryPeriodAsAWageTypeAndAllNineColumnsOnPaper) {
+    const Outcome biweekly = Stipendo({"chart", "2000", "--type", "biweekly", "--format", "csv", "--columns",
+                                       "hourly,daily,weekly,biweekly,monthly,yearly,overtime"});
+    EXPECT_EQ(biweekly.out,
+              "Hourly,Daily,Weekly,Biweekly,Monthly,Yearly,Overtime\r\n"
+              "25.00,200.00,1000.00,2000.00,4333.33,52000.00,37.50\r\n");
+    const Outcome overtime = Stipendo({"chart", "18.85", "--overtime-rate", "1.5", "--columns", "hourly,overtime"});
+    EXPECT_EQ(overtime.out, "   Hourly      Overtime\n      18.85         28.28\n");
+    // Ranges refused at their bounds, with the window's messages.
+    const Outcome daily = Stipendo({"chart", "0.07", "--type", "daily"});
+    EXPECT_EQ(daily.exitCode, 2);
+    EXPECT_TRUE(
+        daily.err.startsWith("Start and/or End Wage out of range.\n\n1) Daily Wage range is 0.08 to 384,615.00"))
+        << daily.err.toStdString();
+    EXPECT_EQ(Stipendo({"chart", "24999999", "--type", "quarterly"}).exitCode, 0);
+    EXPECT_EQ(Stipendo({"chart", "24999999.01", "--type", "quarterly"}).exitCode, 2);
+
+    // All nine columns of a 200-row chart on paper: the type is set smaller so that every row
+    // prints whole on its line, inside the page.
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath("nine.pdf");
+    const Outcome printed = Stipendo({"print", "0", "1000", "--pdf", pdf, "--columns",
+                                      "hourly,daily,weekly,biweekly,semimonthly,monthly,quarterly,yearly,overtime",
+                                      "--overtime-rate", "2"});
+    ASSERT_EQ(printed.exitCode, 0) << printed.err.toStdString();
+    const QString pages = PdfText(pdf);
+    EXPECT_TRUE(pages.contains("40 hours a week, 52 weeks a year, overtime at 2 times the hourly wage"));
+    QRegularExpression header("Hourly +Daily +Weekly +Biweekly +Semimonthly +Monthly +Quarterly +Yearly +Overtime");
+    EXPECT_TRUE(pages.contains(header));
+    // The last row, whole on one line: 199 an hour.
+    QRegularExpression last(
+        "199\\.00 +1,592\\.00 +7,960\\.00 +15,920\\.00 +17,246\\.67 +34,493\\.33 +103,480\\.00 "
+        "+413,920\\.00 +398\\.00");
+    EXPECT_TRUE(pages.contains(last)) << pages.toStdString().substr(0, 2000);
+    // The four default columns of the same chart still take four pages.
+    const QString four = folder.filePath("four.pdf");
+    ASSERT_EQ(Stipendo({"print", "0", "1000", "--pdf", four}).exitCode, 0);
+    EXPECT_EQ(PdfText(four).count(QChar('\f')), 4);
+}
+
+}  // namespace
+}  // namespace stipendo

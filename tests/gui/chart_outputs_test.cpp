@@ -23,7 +23,9 @@
 
 #include "app/calculate_chart.h"
 #include "app/chart_commands.h"
+#include "app/print_command.h"
 #include "engine/chart.h"
+#include "engine/chart_writers.h"
 #include "print/print_chart.h"
 #include "res/ids.h"
 #include "tests/gui/print_dialog_driver.h"
@@ -75,12 +77,12 @@ TEST_F(ChartOutputsTest, CopyPutsTextAndATableOnTheClipboard) {
                   "5.00\t200.00\t866.67\t10,400.00\n"
                   "6.00\t240.00\t1,040.00\t12,480.00\n"
                   "7.00\t280.00\t1,213.33\t14,560.00\n");
-        EXPECT_EQ(copied->html(), QString::fromStdString(ChartHtml(ShownChart())));  // the table as HTML
+        EXPECT_EQ(copied->html(), QString::fromStdString(ChartHtml(ShownChart(main))));  // the table as HTML
         EXPECT_TRUE(copied->html().contains(">10,400.00</td>"));
 
         // A cut chart copies the 200 rows it shows, from the system menu's entry as well.
         Calculate(main, "0", "1000", "1");  // 200 rows, cut at 199.00
-        SendMessage(main, WM_SYSCOMMAND, IDM_SYSTEM_COPY, 0);
+        SendMessage(main, WM_SYSCOMMAND, SystemId(IDM_COPY), 0);
         copied = QGuiApplication::clipboard()->mimeData();
         EXPECT_EQ(copied->text().count(QLatin1Char('\n')), 201);
         EXPECT_TRUE(copied->text().endsWith("199.00\t7,960.00\t34,493.33\t413,920.00\n"));
@@ -115,7 +117,7 @@ TEST_F(ChartOutputsTest, SaveAsCsvWritesTheAmountsAsPlainNumbers) {
         Calculate(main, "0", "1000", "1");  // 200 rows, cut at 199.00
         messageBoxes.clear();               // the truncation warning
         AnswerSaveDialog("long.CSV");
-        SendMessage(main, WM_SYSCOMMAND, IDM_SYSTEM_SAVE, 0);
+        SendMessage(main, WM_SYSCOMMAND, SystemId(IDM_SAVE), 0);
         EXPECT_EQ(QDir(offeredFolder), QDir(folder.path()));
         EXPECT_EQ(Read(folder.filePath("long.CSV")).count("\r\n"), 201);
     });
@@ -281,7 +283,7 @@ TEST_F(ChartOutputsTest, TheSavedPdfAndThePreviewHoldThePagesPrintPrints) {
         AnswerSaveDialog(saved);
         SendMessage(main, WM_COMMAND, IDM_SAVE, 0);
         AnswerPrintDialog({printed, 1, false}, &dialogSeen);
-        EXPECT_EQ(PrintChart(main, ShownChart()), 1);
+        EXPECT_EQ(PrintChart(main, ShownChart(main)), 1);
 
         // The preview shows as many pages; its Print is the Print command, dialog and all.
         QFile::remove(printed);
@@ -299,7 +301,7 @@ TEST_F(ChartOutputsTest, TheSavedPdfAndThePreviewHoldThePagesPrintPrints) {
                 }
             }
         });
-        SendMessage(main, WM_SYSCOMMAND, IDM_SYSTEM_PREVIEW, 0);
+        SendMessage(main, WM_SYSCOMMAND, SystemId(IDM_PREVIEW), 0);
     });
     const PdfContents fromSave = ReadPdf(saved);
     const PdfContents fromPrintTwoCopies = ReadPdf(printed);
@@ -318,7 +320,7 @@ TEST_F(ChartOutputsTest, TheCommandLinePrintsThePagesTheWindowPrints) {
     RunProgram([&](HWND main) {
         Calculate(main, "200", "4000", "25", 1);  // Weekly
         AnswerPrintDialog({fromWindow, 1, false}, &dialogSeen);
-        EXPECT_EQ(PrintChart(main, ShownChart()), 1);
+        EXPECT_EQ(PrintChart(main, ShownChart(main)), 1);
     });
     QProcess commandLine;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -68,7 +68,7 @@ TEST_F(MainWindowTest, StateRightAfterStart) {
                   EXPECT_EQ(QFontInfo(chartFont).family(), "DejaVu Sans Mono");  // by name, not the system's monospace
                   EXPECT_EQ(Control(main, IDC_COLUMN_HEADER)->font(), chartFont);
                   EXPECT_FALSE(QFontInfo(Widget(main)->font()).fixedPitch());
-                  EXPECT_NE(ListFont, nullptr);
+                  EXPECT_NE(State(main).listFont, nullptr);
                   // The chart's scroll bar is there, and disabled while every row fits.
                   auto* list = qobject_cast<QListWidget*>(Control(main, ChartList));
                   EXPECT_EQ(list->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -256,15 +256,16 @@ TEST_F(MainWindowTest, SystemMenuEntriesAndForwarding) {
             {"", 0},
             {"Close/&Exit\tAlt+F4", SC_CLOSE},
             {"", 0},
-            {"&Calculate!", IDM_SYSTEM_CALCULATE},
-            {"&Print...", IDM_SYSTEM_PRINT},
-            {"Stipendo &Help...", IDM_SYSTEM_HELP},
-            {"&About Stipendo...", IDM_SYSTEM_ABOUT},
-            {"Pay &Basis...", IDM_SYSTEM_BASIS},
+            {"&Calculate!", 903},
+            {"&Print...", 905},
+            {"Stipendo &Help...", 904},
+            {"&About Stipendo...", 902},
+            {"Pay &Basis...", 909},
+            {"Co&lumns...", 910},
             {"", 0},
-            {"Cop&y Chart\tCtrl+C", IDM_SYSTEM_COPY},
-            {"&Save Chart As...\tCtrl+S", IDM_SYSTEM_SAVE},
-            {"Print Pre&view...", IDM_SYSTEM_PREVIEW},
+            {"Cop&y Chart\tCtrl+C", 906},
+            {"&Save Chart As...\tCtrl+S", 907},
+            {"Print Pre&view...", 908},
         };
         EXPECT_EQ(entries, expected);
         // The chart's own entries are greyed while there is no chart.
@@ -292,7 +293,7 @@ TEST_F(MainWindowTest, SystemMenuEntriesAndForwarding) {
 
         // The forwarded commands answer TRUE, the platform's own entries FALSE.
         FillFields(main, "5", "10", "1");
-        EXPECT_EQ(MAINDLGPROC(main, WM_SYSCOMMAND, IDM_SYSTEM_CALCULATE, 0), TRUE);
+        EXPECT_EQ(MAINDLGPROC(main, WM_SYSCOMMAND, 903, 0), TRUE);
         EXPECT_EQ(Rows(main), 6);
         EXPECT_EQ(MAINDLGPROC(main, WM_SYSCOMMAND, SC_MINIMIZE, 0), FALSE);
         EXPECT_EQ(MAINDLGPROC(main, WM_SYSCOMMAND, SC_CLOSE, 0), FALSE);
@@ -311,7 +312,7 @@ TEST_F(MainWindowTest, SplashPhaseEndsOnTheTimer) {
         Control(main, IDC_END_WAGE)->setFocus();
         EXPECT_TRUE(FireTimer(main, kSplashTimer));
         EXPECT_EQ(TimerInterval(main, kSplashTimer), 0u);  // killed: it happens once
-        EXPECT_EQ(SplashWindow, nullptr);
+        EXPECT_EQ(State(main).splashWindow, nullptr);
         EXPECT_EQ(QApplication::focusWidget(), Control(main, IDC_END_WAGE));
         EXPECT_TRUE(Widget(main)->isActiveWindow());
     });
@@ -334,10 +335,13 @@ TEST_F(MainWindowTest, ClosingByExitAltF4AndTheSystemMenu) {
     for (const auto& close : closers) {
         bool helpWasOpen = false;
         bool hidden = false;
+        bool fontKept = true;
         EXPECT_EQ(RunProgram([&](HWND main) {
                       WinHelp(main, "stipendo.hlp", HELP_INDEX, 0);
                       helpWasOpen = platform::testing::HelpWindowOpen();
+                      const MainWindowState* state = &State(main);  // the program's, alive until WinMain returns
                       close(main);
+                      fontKept = state->listFont != nullptr;
                       hidden = !Widget(main)->isVisible();  // the modal run has ended
                   }),
                   0);
@@ -345,7 +349,7 @@ TEST_F(MainWindowTest, ClosingByExitAltF4AndTheSystemMenu) {
         EXPECT_TRUE(hidden) << "closer " << (&close - closers);
         EXPECT_FALSE(IsWindow(mainWindow));
         EXPECT_FALSE(platform::testing::HelpWindowOpen());
-        EXPECT_EQ(ListFont, nullptr);
+        EXPECT_FALSE(fontKept);  // deleted at the close
     }
 }
 

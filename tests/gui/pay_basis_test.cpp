@@ -14,7 +14,9 @@
 
 #include "app/calculate_chart.h"
 #include "app/chart_commands.h"
+#include "app/print_command.h"
 #include "engine/chart.h"
+#include "engine/chart_writers.h"
 #include "platform/handles.h"
 #include "print/print_chart.h"
 #include "res/ids.h"
@@ -34,7 +36,6 @@ protected:
     }
     void TearDown() override {
         QFile::remove(SettingsFile());
-        SetPayBasisInForce(PayBasis{});
         platform::testing::SetPrintDialogHandler(nullptr);
         ProgramTest::TearDown();
     }
@@ -101,8 +102,16 @@ TEST_F(PayBasisTest, TheDialogChecksEachFigureKeepsTheBasisAndCalculatesAgain) {
                 {IDC_BASIS_WEEKS, "0.5", "0.50",
                  "Weeks per year out of range.\n\nWeeks per year range is 1.00 to 53.00\nPlease re-enter weeks per "
                  "year."},
-                {IDC_BASIS_DAYS, "EIGHT", "0.00",
+                {IDC_BASIS_DAYS, "0", "0.00",
                  "Days per week out of range.\n\nDays per week range is 1.00 to 7.00\nPlease re-enter days per week."},
+                {IDC_BASIS_OVERTIME, "3.5", "3.50",
+                 "Overtime rate out of range.\n\nOvertime rate range is 1.00 to 3.00\nPlease re-enter overtime rate."},
+                // Text that is no figure is refused as typed, naming its figure.
+                {IDC_BASIS_DAYS, "EIGHT", "EIGHT",
+                 "Days per week cannot be read from \"EIGHT\": it is not a figure.\n\nPlease re-enter days per week."},
+                {IDC_BASIS_HOURS, "37,5", "37,5",
+                 "Hours per week cannot be read from \"37,5\": it is not a figure.\n\nPlease re-enter hours per "
+                 "week."},
             };
             for (const Case& c : refused) {
                 SCOPED_TRACE(c.typed);
@@ -125,15 +134,15 @@ TEST_F(PayBasisTest, TheDialogChecksEachFigureKeepsTheBasisAndCalculatesAgain) {
             SendMessage(box, WM_COMMAND, IDC_BASIS_OK, 0);
             EXPECT_TRUE(messageBoxes.empty());
         });
-        SendMessage(main, WM_SYSCOMMAND, IDM_SYSTEM_BASIS, 0);
+        SendMessage(main, WM_SYSCOMMAND, SystemId(IDM_BASIS), 0);
         EXPECT_EQ(OpenBox("Pay Basis"), nullptr);
-        EXPECT_EQ(PayBasisInForce(), (PayBasis{37.5, 52, 5}));
+        EXPECT_EQ(State(main).shown.basis, (PayBasis{37.5, 52, 5}));
         EXPECT_EQ(Caption(main), "Stipendo - 37.5 hours a week, 52 weeks a year");
         // The chart shown is calculated again on the new basis, and kept for the next run.
         EXPECT_EQ(Row(main, 0), "      20.00          750.00        3,250.00        39,000.00");
         EXPECT_EQ(ReadSettings(),
                   "# Stipendo's pay basis, as set in its Pay Basis dialog.\n"
-                  "hours-per-week = 37.5\nweeks-per-year = 52\ndays-per-week = 5\n");
+                  "hours-per-week = 37.5\nweeks-per-year = 52\ndays-per-week = 5\novertime-rate = 1.5\n");
         // Cancel changes nothing.
         Soon([&] {
             const HWND box = OpenBox("Pay Basis");
@@ -143,7 +152,7 @@ TEST_F(PayBasisTest, TheDialogChecksEachFigureKeepsTheBasisAndCalculatesAgain) {
             SendMessage(box, WM_COMMAND, IDC_BASIS_CANCEL, 0);
         });
         SendMessage(main, WM_COMMAND, IDM_BASIS, 0);
-        EXPECT_EQ(PayBasisInForce(), (PayBasis{37.5, 52, 5}));
+        EXPECT_EQ(State(main).shown.basis, (PayBasis{37.5, 52, 5}));
     });
 }
 
@@ -179,14 +188,14 @@ TEST_F(PayBasisTest, CopyCsvAndThePrintedPagesCarryTheBasis) {
     });
     RunProgram([&](HWND main) {
         Calculate(main, "20", "21", "1");
-        CopyChart(main);
+        CopyChart(main, State(main));
         EXPECT_EQ(QGuiApplication::clipboard()->text(),
                   "Hourly\tWeekly\tMonthly\tYearly\n20.00\t750.00\t3,250.00\t39,000.00\n21.00\t787.50\t3,412.50\t40,"
                   "950.00\n");
-        EXPECT_EQ(ChartCsv(ShownChart()),
+        EXPECT_EQ(ChartCsv(ShownChart(main)),
                   "Hourly,Weekly,Monthly,Yearly\r\n20.00,750.00,3250.00,39000.00\r\n"
                   "21.00,787.50,3412.50,40950.00\r\n");
-        EXPECT_EQ(PrintChart(main, ShownChart()), 1);
+        EXPECT_EQ(PrintChart(main, ShownChart(main)), 1);
     });
     ASSERT_EQ(recording->pages.size(), 1u);
     bool line = false;

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/calculate_chart.h"
+#include "app/print_command.h"
 #include "engine/chart.h"
 #include "print/print_chart.h"
 #include "print/print_progress.h"
@@ -85,10 +86,11 @@ TEST_F(PrintChartTest, OnePageDrawnStepByStep) {
     ChoosePrinter();
     RunProgram([&](HWND main) {
         Calculate(main, "5", "10", "1");
-        EXPECT_EQ(PrintChart(main, ShownChart()), 1);
+        const std::size_t open = platform::testing::OpenDialogs().size();
+        EXPECT_EQ(PrintChart(main, ShownChart(main)), 1);
         // Afterwards the main window takes input again and the box is gone.
         EXPECT_TRUE(Widget(main)->isEnabled());
-        EXPECT_FALSE(IsWindow(PrintProgressDialog));
+        EXPECT_EQ(platform::testing::OpenDialogs().size(), open);
     });
     // HORZRES 2400, VERTRES 3150, W 30, H 50: K 80, X 1200, L 46.
     const std::vector<std::tuple<Kind, int, int, UINT, std::string>> expected = {
@@ -153,7 +155,7 @@ TEST_F(PrintChartTest, RowsPerPageAndPageCounts) {
         RunProgram([&](HWND main) {
             Calculate(main, c.start, c.end, "1");
             messageBoxes.clear();
-            EXPECT_EQ(PrintChart(main, ShownChart()), 1);
+            EXPECT_EQ(PrintChart(main, ShownChart(main)), 1);
         });
         std::vector<int> rows;
         for (const auto& page : recording->pages) rows.push_back(RowsOn(page));
@@ -172,7 +174,7 @@ TEST_F(PrintChartTest, CopiesCollatedOrPageByPage) {
         ChoosePrinter(3, collate);
         RunProgram([&](HWND main) {
             Calculate(main, "1", "47", "1");  // two pages
-            EXPECT_EQ(PrintChart(main, ShownChart()), 1);
+            EXPECT_EQ(PrintChart(main, ShownChart(main)), 1);
         });
         const std::string one = "Wage Chart - Page 1 of 2";
         const std::string two = "Wage Chart - Page 2 of 2";
@@ -182,26 +184,31 @@ TEST_F(PrintChartTest, CopiesCollatedOrPageByPage) {
     }
 }
 
-TEST_F(PrintChartTest, TitleFollowsTheLastCalculateAndTheTypeShown) {
+TEST_F(PrintChartTest, TheTitleIsTheChartsOwnWhateverTheTypeListShowsNow) {
     RunProgram([&](HWND main) {
         Calculate(main, "5", "10", "1");
-        EXPECT_EQ(BuildChartTitle(main, ShownChart().inputs),
-                  "Hourly wages between 5.00 and 10.00 incremented by 1.00/Hour");
-        // The type changed after Calculate: the new name with the old figures.
-        SendDlgItemMessage(main, IDC_WAGE_TYPE, CB_SETCURSEL, 1, 0);
-        EXPECT_EQ(BuildChartTitle(main, ShownChart().inputs),
-                  "Weekly wages between 5.00 and 10.00 incremented by 1.00/Week");
+        EXPECT_EQ(ChartTitle(ShownChart(main)), "Hourly wages between 5.00 and 10.00 incremented by 1.00/Hour");
+        // The type changed after Calculate: the pages still describe the hourly rows they print.
+        SendDlgItemMessage(main, IDC_WAGE_TYPE, CB_SETCURSEL, 3, 0);
+        EXPECT_EQ(ChartTitle(ShownChart(main)), "Hourly wages between 5.00 and 10.00 incremented by 1.00/Hour");
         Calculate(main, "20000", "100000", "5000", 3);
-        EXPECT_EQ(BuildChartTitle(main, ShownChart().inputs),
+        EXPECT_EQ(ChartTitle(ShownChart(main)),
                   "Yearly wages between 20,000.00 and 100,000.00 incremented by 5,000.00/Year");
         Calculate(main, "1.73", "100", "100", 2);
-        EXPECT_EQ(BuildChartTitle(main, ShownChart().inputs),
-                  "Monthly wages between 1.73 and 100.00 incremented by 100.00/Month");
+        EXPECT_EQ(ChartTitle(ShownChart(main)), "Monthly wages between 1.73 and 100.00 incremented by 100.00/Month");
         // A truncated chart names the end that was asked for.
         Calculate(main, "0", "1000", "1");
-        EXPECT_EQ(BuildChartTitle(main, ShownChart().inputs),
-                  "Hourly wages between 0.00 and 1,000.00 incremented by 1.00/Hour");
+        EXPECT_EQ(ChartTitle(ShownChart(main)), "Hourly wages between 0.00 and 1,000.00 incremented by 1.00/Hour");
     });
+    // And so do the printed pages.
+    ChoosePrinter();
+    RunProgram([&](HWND main) {
+        Calculate(main, "5", "10", "1");
+        SendDlgItemMessage(main, IDC_WAGE_TYPE, CB_SETCURSEL, 3, 0);
+        EXPECT_EQ(PrintChart(main, ShownChart(main)), 1);
+    });
+    ASSERT_EQ(recording->pages.size(), 1u);
+    EXPECT_EQ(recording->pages[0][5].text, "Hourly wages between 5.00 and 10.00 incremented by 1.00/Hour");
 }
 
 TEST_F(PrintChartTest, PercentagesOfTheChartDone) {
@@ -214,7 +221,7 @@ TEST_F(PrintChartTest, PercentagesOfTheChartDone) {
 TEST_F(PrintChartTest, EmptyChartIsRefusedWithoutADialog) {
     ChoosePrinter();
     RunProgram([&](HWND main) {
-        EXPECT_EQ(PrintChart(main, ShownChart()), 0);
+        EXPECT_EQ(PrintChart(main, ShownChart(main)), 0);
         Calculate(main, "10", "5", "1");  // refused: the chart stays empty
         messageBoxes.clear();
         QTest::mouseClick(Control(main, IDM_PRINT), Qt::LeftButton);
@@ -233,7 +240,7 @@ TEST_F(PrintChartTest, DismissedDialogPrintsNothing) {
     });
     RunProgram([&](HWND main) {
         Calculate(main, "5", "10", "1");
-        EXPECT_EQ(PrintChart(main, ShownChart()), 1);
+        EXPECT_EQ(PrintChart(main, ShownChart(main)), 1);
         EXPECT_TRUE(Widget(main)->isEnabled());
     });
     EXPECT_EQ(dialogsShown, 1);
@@ -247,8 +254,9 @@ TEST_F(PrintChartTest, RefusedDocumentAndFailingPage) {
     RunProgram([&](HWND main) {
         Calculate(main, "0", "1000", "1");
         messageBoxes.clear();
-        EXPECT_EQ(PrintChart(main, ShownChart()), 0);
-        EXPECT_FALSE(IsWindow(PrintProgressDialog));  // it opened and closed again
+        const std::size_t open = platform::testing::OpenDialogs().size();
+        EXPECT_EQ(PrintChart(main, ShownChart(main)), 0);
+        EXPECT_EQ(platform::testing::OpenDialogs().size(), open);  // the box opened and closed again
         EXPECT_TRUE(Widget(main)->isEnabled());
     });
     EXPECT_TRUE(recording->pages.empty());
@@ -262,7 +270,7 @@ TEST_F(PrintChartTest, RefusedDocumentAndFailingPage) {
     ChoosePrinter(2, true, failing);
     RunProgram([&](HWND main) {
         Calculate(main, "0", "1000", "1");
-        EXPECT_EQ(PrintChart(main, ShownChart()), 0);
+        EXPECT_EQ(PrintChart(main, ShownChart(main)), 0);
         EXPECT_TRUE(Widget(main)->isEnabled());
     });
     EXPECT_EQ(recording->pages.size(), 1u);  // the job stopped at the failing page
@@ -272,24 +280,25 @@ TEST_F(PrintChartTest, RefusedDocumentAndFailingPage) {
 
 TEST_F(PrintChartTest, CancelDuringPageTwoOfFive) {
     RecordingOptions options;
-    options.whileOutputting = [](int page) {
+    HWND box = nullptr;
+    options.whileOutputting = [&box](int page) {
         // The user presses Cancel while page 2 goes to the printer.
-        if (page == 2) PostClick(Widget(GetDlgItem(PrintProgressDialog, IDC_PROGRESS_CANCEL)));
+        box = NewestDialog();
+        if (page == 2) PostClick(Widget(GetDlgItem(box, IDC_PROGRESS_CANCEL)));
     };
     ChoosePrinter(3, true, options);
     std::shared_ptr<PrinterRecording> cancelled = recording;
     RunProgram([&](HWND main) {
         Calculate(main, "0", "1000", "1");
-        EXPECT_EQ(PrintChart(main, ShownChart()), 0);
-        EXPECT_EQ(PrintAborted, 1);
-        EXPECT_EQ(PrintProgressDialog, nullptr);
-        EXPECT_TRUE(Widget(main)->isEnabled());  // the box enabled it as it went
+        EXPECT_EQ(PrintChart(main, ShownChart(main)), 0);
+        EXPECT_NE(box, main);
+        EXPECT_FALSE(IsWindow(box));             // the box went on the cancel
+        EXPECT_TRUE(Widget(main)->isEnabled());  // and enabled the main window as it went
 
         // The next job starts afresh, with a new box.
         recording = std::make_shared<PrinterRecording>();
         ChoosePrinter();
-        EXPECT_EQ(PrintChart(main, ShownChart()), 1);
-        EXPECT_EQ(PrintAborted, 0);
+        EXPECT_EQ(PrintChart(main, ShownChart(main)), 1);
         EXPECT_EQ(recording->pages.size(), 5u);
     });
     // Page 2 was drawn to its end and its NEWFRAME issued (and abandoned); no further page or
@@ -317,7 +326,7 @@ TEST_F(PrintChartTest, ProgressBoxCancelsOnEnterAndEscape) {
         RecordingOptions options;
         options.whileOutputting = [key](int page) {
             if (page != 1) return;
-            HWND box = PrintProgressDialog;
+            HWND box = NewestDialog();
             EXPECT_EQ(platform::testing::WidgetOf(box)->windowTitle(), "Stipendo");
             QWidget* cancel = platform::testing::WidgetOf(GetDlgItem(box, IDC_PROGRESS_CANCEL));
             EXPECT_EQ(platform::testing::WidgetOf(box)->focusWidget(), cancel);  // its first tab stop
@@ -329,7 +338,7 @@ TEST_F(PrintChartTest, ProgressBoxCancelsOnEnterAndEscape) {
         ChoosePrinter(1, false, options);
         RunProgram([&](HWND main) {
             Calculate(main, "0", "1000", "1");
-            EXPECT_EQ(PrintChart(main, ShownChart()), 0) << key;
+            EXPECT_EQ(PrintChart(main, ShownChart(main)), 0) << key;
         });
         EXPECT_TRUE(recording->pages.empty()) << key;
     }
@@ -337,17 +346,18 @@ TEST_F(PrintChartTest, ProgressBoxCancelsOnEnterAndEscape) {
 
 TEST_F(PrintChartTest, AbortProcedureLeavesTheQueueAloneAfterACancel) {
     // With nothing queued and no cancel, the abort procedure lets the job go on at once.
-    PrintAborted = 0;
-    EXPECT_EQ(PRINTABORTPROC(nullptr, 0), TRUE);
+    PrintJobState job;
+    const auto data = reinterpret_cast<LPARAM>(&job);
+    EXPECT_EQ(PRINTABORTPROC(nullptr, data), TRUE);
     // After a cancel it answers 0 and leaves the queue alone.
     bool delivered = false;
     QObject receiver;
     QTimer::singleShot(0, &receiver, [&] { delivered = true; });
-    PrintAborted = 1;
-    EXPECT_EQ(PRINTABORTPROC(nullptr, 0), FALSE);
+    job.aborted = 1;
+    EXPECT_EQ(PRINTABORTPROC(nullptr, data), FALSE);
     EXPECT_FALSE(delivered);
-    PrintAborted = 0;
-    EXPECT_EQ(PRINTABORTPROC(nullptr, 0), TRUE);
+    job.aborted = 0;
+    EXPECT_EQ(PRINTABORTPROC(nullptr, data), TRUE);
     EXPECT_TRUE(delivered);
 }
 

@@ -6,6 +6,7 @@
 #include <cups/cups.h>
 
 #include "app/calculate_chart.h"
+#include "app/print_command.h"
 #include "print/print_chart.h"
 #include "res/ids.h"
 #include "tests/gui/print_dialog_driver.h"
@@ -34,7 +35,7 @@ TEST_F(PrintCupsTest, TwoCollatedCopiesReachThePrinter) {
         Calculate(main, "0", "1000", "1");  // 200 rows, cut at 199.00
         messageBoxes.clear();
         AnswerPrintDialog({QString(), 2, true}, &dialogSeen);  // the default printer
-        EXPECT_EQ(PrintChart(main, ShownChart()), 1);
+        EXPECT_EQ(PrintChart(main, ShownChart(main)), 1);
     });
     ASSERT_TRUE(dialogSeen);
     const QByteArray job = cups.waitForJob(30000);

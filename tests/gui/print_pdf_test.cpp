@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "app/calculate_chart.h"
+#include "app/print_command.h"
 #include "print/print_chart.h"
 #include "res/ids.h"
 #include "tests/gui/print_dialog_driver.h"
@@ -23,10 +24,10 @@ TEST_F(PrintPdfTest, TwoCollatedCopiesOfATwoHundredRowChart) {
         Calculate(main, "0", "1000", "1");  // 200 rows, cut at 199.00
         messageBoxes.clear();
         AnswerPrintDialog({pdf, 2, true}, &dialogSeen, &first);
-        EXPECT_EQ(PrintChart(main, ShownChart()), 1);
+        EXPECT_EQ(PrintChart(main, ShownChart(main)), 1);
         // Nothing carries over: the next Print dialog offers one copy, not collated, again.
         AnswerPrintDialog({pdf, 2, true}, &dialogSeen, &second);
-        EXPECT_EQ(PrintChart(main, ShownChart()), 1);
+        EXPECT_EQ(PrintChart(main, ShownChart(main)), 1);
     });
     ASSERT_TRUE(dialogSeen);
     EXPECT_EQ(first.copies, 1);
@@ -81,7 +82,7 @@ TEST_F(PrintPdfTest, AFileThatCannotBeWrittenIsOneWarningAndAFailedJob) {
             Calculate(main, "0", "1000", "1");  // 200 rows, cut at 199.00
             messageBoxes.clear();
             AnswerPrintDialog({c.file, 1, false}, &dialogSeen);
-            EXPECT_EQ(PrintChart(main, ShownChart()), 0);
+            EXPECT_EQ(PrintChart(main, ShownChart(main)), 0);
             EXPECT_TRUE(Widget(main)->isEnabled());
         });
         ASSERT_EQ(messageBoxes.size(), 1u);

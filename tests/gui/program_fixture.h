@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/main_window.h"
 #include "platform/services.h"
 #include "platform/testing.h"
 #include "res/ids.h"
@@ -66,6 +67,24 @@ protected:
     }
 
     static QWidget* Widget(HWND window) { return platform::testing::WidgetOf(window); }
+    // What the main window keeps: the chart it shows, its fonts, the splash screen.
+    static MainWindowState& State(HWND main) {
+        return *reinterpret_cast<MainWindowState*>(GetWindowLongPtr(main, DWLP_USER));
+    }
+    static const Chart& ShownChart(HWND main) { return State(main).shown.chart; }
+    // The system menu's entry for a command of the main window.
+    static WPARAM SystemId(int command) {
+        for (const MenuCommand& entry : MenuCommands()) {
+            if (entry.id == command) return static_cast<WPARAM>(entry.systemId);
+        }
+        ADD_FAILURE() << "no system menu entry for " << command;
+        return 0;
+    }
+    // The dialog opened last that is still open (a box over the main window), or nullptr.
+    static HWND NewestDialog() {
+        const std::vector<HWND> open = platform::testing::OpenDialogs();
+        return open.empty() ? nullptr : open.back();
+    }
     static QWidget* Control(HWND main, int id) { return Widget(GetDlgItem(main, id)); }
     static std::string Text(HWND main, int id) {
         char buffer[256];

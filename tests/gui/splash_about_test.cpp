@@ -74,7 +74,7 @@ protected:
 TEST_F(SplashTest, StandsTopmostOverTheMainWindowInANormalWeightFont) {
     ShowOrder order;
     RunProgram([&](HWND main) {
-        const HWND splash = SplashWindow;
+        const HWND splash = State(main).splashWindow;
         ASSERT_TRUE(IsWindow(splash));
         QWidget* window = Widget(splash);
         EXPECT_TRUE(window->isVisible());
@@ -92,16 +92,16 @@ TEST_F(SplashTest, StandsTopmostOverTheMainWindowInANormalWeightFont) {
         for (const int id : {IDC_SPLASH_VERSION, IDC_SPLASH_COPYRIGHT, IDC_SPLASH_PUBLISHER}) {
             EXPECT_EQ(Control(splash, id)->font().weight(), QFont::Normal) << id;
         }
-        EXPECT_NE(SplashFont, nullptr);
+        EXPECT_NE(GetWindowLongPtr(splash, DWLP_USER), 0);  // the font it keeps
     });
 }
 
 TEST_F(SplashTest, KeepsTheDialogFontWhenNoFontCanBeMade) {
     platform::testing::SetFontCreationFails(true);
     RunProgram([&](HWND main) {
-        const HWND splash = SplashWindow;
+        const HWND splash = State(main).splashWindow;
         ASSERT_TRUE(IsWindow(splash));
-        EXPECT_EQ(SplashFont, nullptr);
+        EXPECT_EQ(GetWindowLongPtr(splash, DWLP_USER), 0);  // no font of its own
         for (const int id : {IDC_SPLASH_VERSION, IDC_SPLASH_COPYRIGHT, IDC_SPLASH_PUBLISHER}) {
             EXPECT_EQ(Control(splash, id)->font(), Widget(splash)->font()) << id;  // the dialog's own
         }
@@ -109,23 +109,22 @@ TEST_F(SplashTest, KeepsTheDialogFontWhenNoFontCanBeMade) {
         EXPECT_TRUE(Widget(splash)->isVisible());
         ExpectCentredOver(splash, main);
         // Without a list font the chart keeps the dialog's.
-        EXPECT_EQ(ListFont, nullptr);
+        EXPECT_EQ(State(main).listFont, nullptr);
     });
 }
 
 TEST_F(SplashTest, GoesOnTheTimerAndGivesTheFocusBack) {
     RunProgram([&](HWND main) {
-        const HWND splash = SplashWindow;
-        const HFONT font = SplashFont;
+        const HWND splash = State(main).splashWindow;
+        const auto font = reinterpret_cast<HFONT>(GetWindowLongPtr(splash, DWLP_USER));
         ASSERT_TRUE(IsWindow(splash));
         LOGFONT description;
         ASSERT_NE(GetObject(AsObject(font), sizeof description, &description), 0);
         Control(main, IDC_INCREMENT)->setFocus();
         EXPECT_TRUE(platform::testing::FireTimer(main, kSplashTimer));
         EXPECT_FALSE(IsWindow(splash));
-        EXPECT_EQ(SplashWindow, nullptr);
+        EXPECT_EQ(State(main).splashWindow, nullptr);
         // Its font went with it.
-        EXPECT_EQ(SplashFont, nullptr);
         EXPECT_EQ(GetObject(AsObject(font), sizeof description, &description), 0);
         QCoreApplication::processEvents();
         EXPECT_TRUE(Widget(main)->isActiveWindow());
@@ -137,7 +136,7 @@ TEST_F(SplashTest, GoesWithTheMainWindowWhenThatClosesEarly) {
     HWND splash = nullptr;
     QPointer<QWidget> window;
     RunProgram([&](HWND main) {
-        splash = SplashWindow;
+        splash = State(main).splashWindow;
         window = Widget(splash);
         SendMessage(main, WM_CLOSE, 0, 0);
     });
@@ -159,14 +158,14 @@ TEST_F(SplashTest, CreationValueIsIgnored) {
 }
 
 TEST_F(SplashTest, PartialRepaintChangesOnlyTheAreaToRepaint) {
-    RunProgram([&](HWND) {
-        QWidget* splash = Widget(SplashWindow);
+    RunProgram([&](HWND main) {
+        QWidget* splash = Widget(State(main).splashWindow);
         const QImage title = BitmapImage(LoadBitmap(nullptr, "WageTitle"));
         const QColor marker(255, 0, 255);
         QImage canvas(splash->size(), QImage::Format_RGB32);
         canvas.fill(marker);
         // The client area starts inside the dialog frame the splash screen draws itself.
-        const int frame = platform::FindDialog(SplashWindow)->clientOrigin().x();
+        const int frame = platform::FindDialog(State(main).splashWindow)->clientOrigin().x();
         ASSERT_GT(frame, 0);
         const QRect area(QPoint(frame + 100, frame + 20), QSize(30, 25));
         // Rendered where it stands in the window.
@@ -402,7 +401,7 @@ TEST_F(AboutTest, TextsOfTheProductAndContactGroups) {
             EXPECT_EQ(Text(about, IDC_ABOUT_MAIL), kContactAddress);
             CloseAbout();
         });
-        SendMessage(main, WM_SYSCOMMAND, IDM_SYSTEM_ABOUT, 0);  // the system menu's entry
+        SendMessage(main, WM_SYSCOMMAND, SystemId(IDM_ABOUT), 0);  // the system menu's entry
         EXPECT_EQ(OpenAbout(), nullptr);
     });
 }

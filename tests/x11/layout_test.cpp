@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QListWidget>
 
+#include "app/columns_dialog.h"
 #include "app/main_window.h"
 #include "app/pay_basis_dialog.h"
 #include "platform/windows/controls.h"
@@ -99,9 +100,9 @@ protected:
             const auto instance = reinterpret_cast<HINSTANCE>(static_cast<std::uintptr_t>(1));
             // The program's own splash screen, or one made now where the window manager took
             // so long over the main window that the splash phase was over.
-            const bool ownSplash = IsWindow(SplashWindow);
-            const HWND splash =
-                ownSplash ? SplashWindow : CreateDialogParam(instance, "SplashScreen", main, SPLASHDLGPROC, 0);
+            const bool ownSplash = IsWindow(State(main).splashWindow);
+            const HWND splash = ownSplash ? State(main).splashWindow
+                                          : CreateDialogParam(instance, "SplashScreen", main, SPLASHDLGPROC, 0);
             ExpectLaidOut(splash, "splash screen");
             if (!ownSplash) DestroyWindow(splash);
             // The chart list with rows, as the user reads it.
@@ -118,6 +119,9 @@ protected:
             const HWND basis = CreateDialogParam(instance, "PayBasis", main, PAYBASISDLGPROC, 0);
             ExpectLaidOut(basis, "Pay Basis dialog");
             DestroyWindow(basis);
+            const HWND columns = CreateDialogParam(instance, "ChartColumns", main, COLUMNSDLGPROC, 0);
+            ExpectLaidOut(columns, "Chart Columns dialog");
+            DestroyWindow(columns);
         });
     }
 };

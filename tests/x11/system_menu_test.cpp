@@ -76,9 +76,8 @@ protected:
                  {QStringLiteral("b"), QStringLiteral("sleep"), QStringLiteral("1"), QStringLiteral("key"),
                   QStringLiteral("3"), QStringLiteral("7"), QStringLiteral("period"), QStringLiteral("5"),
                   QStringLiteral("Return")});
-        EXPECT_EQ(PayBasisInForce(), (PayBasis{37.5, 52, 5}));
+        EXPECT_EQ(State(main).shown.basis, (PayBasis{37.5, 52, 5}));
         EXPECT_EQ(Widget(main)->windowTitle(), "Stipendo - 37.5 hours a week, 52 weeks a year");
-        SetPayBasisInForce(PayBasis{});
     }
 };
 
