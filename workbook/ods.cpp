@@ -136,7 +136,7 @@ std::string ContentXml(const Workbook& workbook) {
     AppendEscaped(out, XmlSafe(workbook.sheetName));
     out += "\">";
 
-    // A table has at least one column and one row, so a workbook without columns still has both.
+    // A table has at least one column and every row a cell, so a workbook without columns still has them.
     for (std::size_t column = 0; column < columns; ++column) {
         out += "<table:table-column table:style-name=\"column";
         AppendNumber(out, column + 1);
@@ -163,6 +163,7 @@ std::string ContentXml(const Workbook& workbook) {
             AppendParagraph(out, XmlSafe(amount.shown));
             out += "</table:table-cell>";
         }
+        if (amounts.empty()) out += "<table:table-cell/>";
         out += "</table:table-row>";
     }
     out += "</table:table></office:spreadsheet></office:body></office:document-content>";
