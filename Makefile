@@ -31,6 +31,7 @@ bench: deps
 	@build-bench/bench/startup_bench
 	@build-bench/bench/print_bench
 	@build-bench/bench/command_line_bench
+	@build-bench/bench/workbook_bench
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, built with clang.
 sanitize: deps
