@@ -2,6 +2,9 @@
 
 #include "engine/chart_writers.h"
 #include "platform/win16.h"
+#include "res/identity.h"
+#include "workbook/ods.h"
+#include "workbook/xlsx.h"
 
 namespace stipendo {
 namespace {
@@ -12,11 +15,18 @@ bool WriteText(const Chart& chart, std::string& bytes, std::string& /*failure*/)
     return true;
 }
 
+template <bool (*Writer)(const Workbook&, std::string&, std::string&)>
+bool WriteWorkbook(const Chart& chart, std::string& bytes, std::string& failure) {
+    return Writer(WorkbookOf(chart, std::string(kProgramName) + " " + kProgramVersion), bytes, failure);
+}
+
 constexpr OutputFormat kFormats[] = {
     {"text", ".txt", "", true, false, WriteText<ChartText>},
     {"csv", ".csv", "CSV (*.csv)", true, false, WriteText<ChartCsv>},
     {"json", ".json", "", true, false, WriteText<ChartJson>},
     {"pdf", ".pdf", "PDF (*.pdf)", false, true, nullptr},
+    {"xlsx", ".xlsx", "Excel Workbook (*.xlsx)", true, true, WriteWorkbook<XlsxBytes>},
+    {"ods", ".ods", "OpenDocument Spreadsheet (*.ods)", true, true, WriteWorkbook<OdsBytes>},
 };
 
 bool SameText(std::string_view a, std::string_view b) {

@@ -89,4 +89,22 @@ std::string ChartJson(const Chart& chart) {
     return json;
 }
 
+Workbook WorkbookOf(const Chart& chart, std::string creator) {
+    Workbook workbook;
+    workbook.titleRows = {ChartTitle(chart), kAmountsNote};
+    if (std::string basis = ChartBasisLine(chart); !basis.empty()) workbook.titleRows.push_back(std::move(basis));
+    for (const PayPeriod period : chart.periods) workbook.columnNames.emplace_back(InfoOf(period).title);
+    workbook.rows.reserve(chart.rows.size());
+    for (const ChartRow& row : chart.rows) {
+        std::vector<WorkbookAmount>& cells = workbook.rows.emplace_back();
+        for (const PayPeriod period : chart.periods) {
+            std::string plain = FormatAmount(row.amounts[period]);
+            const double toTheCent = ParseAmount(plain);
+            cells.push_back({toTheCent, std::move(plain), FormatAmountGrouped(row.amounts[period])});
+        }
+    }
+    workbook.creator = std::move(creator);
+    return workbook;
+}
+
 }  // namespace stipendo

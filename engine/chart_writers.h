@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/chart.h"
+#include "engine/workbook.h"
 
 namespace stipendo {
 
@@ -29,5 +30,10 @@ std::string ChartCsv(const Chart& chart);
 // The chart as JSON: an array of {"hourly": 5.00, "weekly": 200.00, ...} objects, each amount
 // with exactly two decimals, keyed by the periods' keys.
 std::string ChartJson(const Chart& chart);
+
+// The chart as a spreadsheet workbook: the printed title, the note and the basis line where the
+// pages print one, the columns' titles, and every amount as a number to the cent; `creator`
+// names the program that made it ("Stipendo 1.0a").
+Workbook WorkbookOf(const Chart& chart, std::string creator);
 
 }  // namespace stipendo

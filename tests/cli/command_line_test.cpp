@@ -588,3 +588,86 @@ TEST(CommandLineTest, EveryPeriodAsAWageTypeAndAllNineColumnsOnPaper) {
 
 }  // namespace
 }  // namespace stipendo
+
+namespace stipendo {
+namespace {
+
+// What the workbook reader that is not ours finds in a file, a fact a line.
+QString ReadWorkbook(const QString& file) {
+    QProcess reader;
+    reader.start(QStringLiteral(STIPENDO_READER_PYTHON), {QStringLiteral(STIPENDO_READ_WORKBOOK), file});
+    reader.waitForFinished(120000);
+    return QString::fromUtf8(reader.readAllStandardOutput() + reader.readAllStandardError());
+}
+
+TEST(CommandLineTest, WorkbooksWithRealNumbersToAFileOrAPipeNeverATerminal) {
+    QTemporaryDir folder;
+    for (const QString format : {"xlsx", "ods"}) {
+        SCOPED_TRACE(format.toStdString());
+        const QString file = folder.filePath("chart." + format);
+        const Outcome run = Stipendo({"chart", "5", "7", "--format", format, "--output", file, "--hours-per-week",
+                                      "37.5", "--columns", "hourly,biweekly,yearly"});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out, "");
+        const QString facts = ReadWorkbook(file);
+        EXPECT_TRUE(facts.contains("sheet Wage Chart\n")) << facts.toStdString();
+        EXPECT_TRUE(facts.contains("A1 text \"Hourly wages between 5.00 and 7.00 incremented by 1.00/Hour\"\n"));
+        EXPECT_TRUE(facts.contains("A2 text \"(All amounts are approximate)\"\n"));
+        EXPECT_TRUE(facts.contains("A3 text \"37.5 hours a week, 52 weeks a year\"\n"));
+        EXPECT_TRUE(facts.contains("A4 bold text \"Hourly\"\nB4 bold text \"Biweekly\"\nC4 bold text \"Yearly\"\n"));
+        EXPECT_TRUE(
+            facts.contains("A5 number 5.0 \"#,##0.00\"\nB5 number 375.0 \"#,##0.00\"\nC5 number 9750.0 "
+                           "\"#,##0.00\"\n"))
+            << facts.toStdString();
+        EXPECT_TRUE(facts.contains("C7 number 13650.0 \"#,##0.00\"\n"));
+        EXPECT_TRUE(facts.contains("frozen A5\n"));
+        EXPECT_TRUE(facts.contains("title Wage Chart\ncreator Stipendo 1.0a\n"));
+    }
+    // To a pipe the bytes are written as they are; to a terminal, refused with a reason.
+    const Outcome piped = Stipendo({"chart", "5", "--format", "xlsx"});
+    EXPECT_EQ(piped.exitCode, 0);
+    EXPECT_TRUE(piped.out.startsWith("PK"));
+    QProcess terminal;
+    terminal.setProcessEnvironment(NoDisplay());
+    terminal.start("script", {"-qec", QStringLiteral(STIPENDO_PROGRAM) + " chart 5 --format ods", "/dev/null"});
+    terminal.waitForFinished(60000);
+    const QString said = QString::fromUtf8(terminal.readAllStandardOutput());
+    EXPECT_EQ(terminal.exitCode(), 2) << said.toStdString();
+    EXPECT_TRUE(said.contains("stipendo: a ods workbook is not written to a terminal: give --output FILE"))
+        << said.toStdString();
+    // --output serves every format.
+    const QString csv = folder.filePath("chart.csv");
+    ASSERT_EQ(Stipendo({"chart", "5", "--format", "csv", "--output", csv}).exitCode, 0);
+    QFile written(csv);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), "Hourly,Weekly,Monthly,Yearly\r\n5.00,200.00,866.67,10400.00\r\n");
+}
+
+TEST(CommandLineTest, AWorkbookThatCannotBeWrittenKeepsTheOldOneByteForByte) {
+    const bool privateMounts =
+        QProcess::execute("unshare", {"-m", "--propagation", "private", "sh", "-c",
+                                      "d=$(mktemp -d) && mount -t tmpfs -o size=64k tmpfs \"$d\" && umount \"$d\" && "
+                                      "rmdir \"$d\""}) == 0;
+    if (!privateMounts) GTEST_SKIP() << "no private mounts here (they need root)";
+    // A small disk of its own, nearly full, holding the old workbook.
+    QProcess process;
+    process.setProcessEnvironment(NoDisplay());
+    process.start("unshare",
+                  {"-m", "--propagation", "private", "sh", "-c",
+                   "d=$(mktemp -d) && mount -t tmpfs -o size=128k tmpfs \"$d\" && cd \"$d\" && "
+                   "head -c 20000 /dev/urandom > old.xlsx && sum=$(sha256sum < old.xlsx) && "
+                   "head -c 100000 /dev/zero > filler && \"$1\" chart 0 1000 --format xlsx --output old.xlsx "
+                   "--columns hourly,daily,weekly,biweekly,semimonthly,monthly,quarterly,yearly,overtime; "
+                   "code=$?; [ \"$(sha256sum < old.xlsx)\" = \"$sum\" ] && echo OLD-INTACT; ls -A; exit $code",
+                   "sh", QStringLiteral(STIPENDO_PROGRAM)});
+    process.waitForFinished(60000);
+    const QString listed = QString::fromUtf8(process.readAllStandardOutput());
+    const QString said = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_EQ(process.exitCode(), 1) << said.toStdString();
+    EXPECT_TRUE(said.contains("Could not save \"old.xlsx\".")) << said.toStdString();
+    EXPECT_TRUE(said.contains("No space left on device")) << said.toStdString();
+    EXPECT_EQ(listed, "OLD-INTACT\nfiller\nold.xlsx\n");  // nothing left beside it
+}
+
+}  // namespace
+}  // namespace stipendo

@@ -124,6 +124,36 @@ TEST_F(ChartOutputsTest, SaveAsCsvWritesTheAmountsAsPlainNumbers) {
     EXPECT_TRUE(messageBoxes.empty());
 }
 
+TEST_F(ChartOutputsTest, SaveAsWorkbooksOfEveryColumnWithNumbersInTheirCells) {
+    QTemporaryDir folder;
+    platform::testing::SetSaveDialogHandler(
+        [&](const std::string&, const std::string&, int) { return folder.filePath("chart.xlsx").toStdString(); });
+    RunProgram([&](HWND main) {
+        State(main).shown.columns.assign(kPayPeriods.begin(), kPayPeriods.end());
+        Calculate(main, "0", "1000", "1");  // 200 rows of nine columns
+        messageBoxes.clear();               // the truncation warning
+        SendMessage(main, WM_COMMAND, IDM_SAVE, 0);
+        AnswerSaveDialog(folder.filePath("chart.ods"));
+        SendMessage(main, WM_COMMAND, IDM_SAVE, 0);
+    });
+    EXPECT_TRUE(messageBoxes.empty());
+    for (const QString name : {"chart.xlsx", "chart.ods"}) {
+        SCOPED_TRACE(name.toStdString());
+        QProcess reader;
+        reader.start(QStringLiteral(STIPENDO_READER_PYTHON),
+                     {QStringLiteral(STIPENDO_READ_WORKBOOK), folder.filePath(name)});
+        reader.waitForFinished(120000);
+        const QString facts = QString::fromUtf8(reader.readAllStandardOutput() + reader.readAllStandardError());
+        EXPECT_TRUE(facts.contains("A4 bold text \"Hourly\"\n")) << facts.left(2000).toStdString();
+        EXPECT_TRUE(facts.contains("I4 bold text \"Overtime\"\n"));
+        EXPECT_TRUE(facts.contains("A204 number 199.0 \"#,##0.00\"\n"));
+        EXPECT_TRUE(facts.contains("H204 number 413920.0 \"#,##0.00\"\n"));
+        EXPECT_TRUE(facts.contains("I204 number 298.5 \"#,##0.00\"\n"));
+        EXPECT_FALSE(facts.contains("A205 "));
+        EXPECT_EQ(facts.count(" number "), 200 * 9);
+    }
+}
+
 TEST_F(ChartOutputsTest, AFailedSaveSaysWhyAndLeavesWhatWasThere) {
     QTemporaryDir folder;
     ASSERT_TRUE(QDir(folder.path()).mkdir("taken.csv"));  // a folder by the chosen name
