@@ -63,7 +63,7 @@ bool AskColumns(HWND mainWindow, HINSTANCE instance, std::vector<PayPeriod>& col
     std::vector<PayPeriod> chosen = columns;
     const DLGPROC procedure = MakeProcInstance(COLUMNSDLGPROC, instance);
     const LRESULT result =
-        DialogBoxParam(instance, "ChartColumns", mainWindow, procedure, reinterpret_cast<LPARAM>(&chosen));
+        DialogBoxParam(instance, IDD_COLUMNS, mainWindow, procedure, reinterpret_cast<LPARAM>(&chosen));
     FreeProcInstance(procedure);
     if (result != 1) return false;
     columns = chosen;

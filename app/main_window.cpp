@@ -127,7 +127,7 @@ void InitializeMainWindow(HWND window, MainWindowState& state) {
     // before the splash screen exists.
     state.splashProcedure = MakeProcInstance(SPLASHDLGPROC, state.instance);
     SetTimer(window, kSplashTimer, kSplashMilliseconds, nullptr);
-    state.splashWindow = CreateDialogParam(state.instance, "SplashScreen", window, state.splashProcedure, 0);
+    state.splashWindow = CreateDialogParam(state.instance, IDD_SPLASH, window, state.splashProcedure, 0);
 
     ShowWindow(window, state.showCommand);
 }

@@ -89,7 +89,7 @@ bool AskPayBasis(HWND mainWindow, HINSTANCE instance, PayBasis& basis) {
     PayBasis chosen = basis;
     const DLGPROC procedure = MakeProcInstance(PAYBASISDLGPROC, instance);
     const LRESULT result =
-        DialogBoxParam(instance, "PayBasis", mainWindow, procedure, reinterpret_cast<LPARAM>(&chosen));
+        DialogBoxParam(instance, IDD_PAY_BASIS, mainWindow, procedure, reinterpret_cast<LPARAM>(&chosen));
     FreeProcInstance(procedure);
     if (result != 1) return false;
     basis = chosen;

@@ -2,6 +2,7 @@
 
 #include "print/print_chart.h"
 #include "print/print_progress.h"
+#include "res/ids.h"
 #include "ui/warning.h"
 
 namespace stipendo {
@@ -34,7 +35,7 @@ WORD PrintChart(HWND mainWindow, const Chart& chart) {
     const DLGPROC dialogProcedure = MakeProcInstance(PRINTDLGPROC, instance);
     const ABORTPROC abortProcedure = MakeProcInstance(PRINTABORTPROC, instance);
     job.progressDialog =
-        CreateDialogParam(instance, "PrinterAbort", mainWindow, dialogProcedure, reinterpret_cast<LPARAM>(&job));
+        CreateDialogParam(instance, IDD_PRINT_PROGRESS, mainWindow, dialogProcedure, reinterpret_cast<LPARAM>(&job));
     Escape(printer, SETABORTPROC, 0, reinterpret_cast<LPCSTR>(&abortProcedure), &job);
 
     PrintObserver observer;

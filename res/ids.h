@@ -5,6 +5,13 @@
 
 namespace stipendo {
 
+// The dialog templates by name, as the script names them (names ignore case); the About box's
+// is a number, IDD_ABOUT below.
+inline constexpr const char* IDD_SPLASH = "SplashScreen";
+inline constexpr const char* IDD_PAY_BASIS = "PayBasis";
+inline constexpr const char* IDD_COLUMNS = "ChartColumns";
+inline constexpr const char* IDD_PRINT_PROGRESS = "PrinterAbort";
+
 // Main window ("STIPENDO") controls.
 inline constexpr int IDC_INCREMENT = 104;
 inline constexpr int IDC_WAGE_TYPE = 105;
