@@ -39,10 +39,20 @@ std::string Described(const SettingsProblem& problem) {
     return text + problem.after;
 }
 
+// "the Hourly, Weekly, Monthly and Yearly columns"
+std::string DefaultColumnsInWords() {
+    std::string words = "the ";
+    for (std::size_t i = 0; i < kDefaultColumns.size(); ++i) {
+        if (i > 0) words += i + 1 == kDefaultColumns.size() ? " and " : ", ";
+        words += InfoOf(kDefaultColumns[i]).title;
+    }
+    return words + " columns";
+}
+
 std::string Unreadable(const char* name, const std::string& what, const std::string& problem,
-                       const std::string& standing) {
+                       const std::string& standing, const std::string& remedy) {
     return "The " + what + " kept in " + QuotedText(PathOf(name), 256) + " cannot be read:\n" + problem +
-           "\n\nCharts use " + standing + " until you\nset " + what + " again.";
+           "\n\nCharts use " + standing + "\nuntil you " + remedy + ".";
 }
 
 // Writes the text unless the file holds exactly that already.
@@ -73,10 +83,9 @@ RememberedSettings LoadSettings() {
         if (basis) {
             settings.basis = *basis;
         } else {
-            settings.warnings.push_back(Unreadable(
-                kPayBasisSettingsName, "pay basis", file.read > 0 ? Described(problem) : file.failure,
-                PayBasisLine(PayBasis{}, true) +
-                    (PayBasisLine(PayBasis{}, true).find(" day") == std::string::npos ? ", 5 days a week" : "")));
+            settings.warnings.push_back(
+                Unreadable(kPayBasisSettingsName, "pay basis", file.read > 0 ? Described(problem) : file.failure,
+                           PayBasisLine(PayBasis{}, true, true), "set a basis again (Pay Basis in the system menu)"));
         }
     }
     if (const SettingsFile file = ReadFile(kColumnsSettingsName); file.read != 0) {
@@ -85,9 +94,9 @@ RememberedSettings LoadSettings() {
         if (columns) {
             settings.columns = *columns;
         } else {
-            settings.warnings.push_back(Unreadable(kColumnsSettingsName, "chart's columns",
-                                                   file.read > 0 ? Described(problem) : file.failure,
-                                                   "the hourly, weekly, monthly and yearly columns"));
+            settings.warnings.push_back(
+                Unreadable(kColumnsSettingsName, "chart's columns", file.read > 0 ? Described(problem) : file.failure,
+                           DefaultColumnsInWords(), "choose columns again (Columns in the system menu)"));
         }
     }
     return settings;

@@ -51,14 +51,14 @@ bool ConvertsAsDefault(const PayBasis& basis) {
            basis.daysPerWeek == standard.daysPerWeek;
 }
 
-std::string PayBasisLine(const PayBasis& basis, bool withOvertime) {
+std::string PayBasisLine(const PayBasis& basis, bool withOvertime, bool inFull) {
     const PayBasis standard;
     std::string line;
     for (const PayBasisFigure& figure : kPayBasisFigures) {
         const double value = basis.*figure.field;
         if (figure.unit.empty()) continue;
         // The hours and weeks are always said; the days only when they are not the default.
-        if (figure.field == &PayBasis::daysPerWeek && value == standard.*figure.field) continue;
+        if (!inFull && figure.field == &PayBasis::daysPerWeek && value == standard.*figure.field) continue;
         if (!line.empty()) line += ", ";
         line += BasisFigureText(value) + " " + std::string(figure.unit) + (value == 1 ? "" : "s");
         line += figure.perPeriod;

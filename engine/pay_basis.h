@@ -59,7 +59,7 @@ bool ConvertsAsDefault(const PayBasis& basis);
 
 // The basis in words, as the caption and the printed pages say it: "37.5 hours a week, 52
 // weeks a year", the days when they are not 5, and with `withOvertime` the rate ("overtime at
-// 1.5 times the hourly wage").
-std::string PayBasisLine(const PayBasis& basis, bool withOvertime = false);
+// 1.5 times the hourly wage"); `inFull` says every figure, the days too.
+std::string PayBasisLine(const PayBasis& basis, bool withOvertime = false, bool inFull = false);
 
 }  // namespace stipendo

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTest>
 #include <QWidget>
 
 #include <memory>
@@ -206,6 +207,91 @@ TEST_F(PayBasisTest, CopyCsvAndThePrintedPagesCarryTheBasis) {
         }
     }
     EXPECT_TRUE(line);
+}
+
+}  // namespace
+}  // namespace stipendo::testing
+
+namespace stipendo::testing {
+namespace {
+
+TEST_F(PayBasisTest, DamagedFilesOfEveryKindWarnOnceAndOkOnTheDefaultMendsThem) {
+    struct Case {
+        QByteArray text;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {QByteArray(512, '\0'), "line 1: a NUL byte: the file is damaged"},  // a crash's remnant
+        {QByteArray("hours-per-week = 38\n\0weeks-per-year = x\n", 41), "line 2: a NUL byte: the file is damaged"},
+        {"weeks-per-year = 48\nweeks-per-year = 50\n", "line 2: \"weeks-per-year\" repeats line 1"},
+        // A key of thousands of characters is quoted cut, so the box stays readable.
+        {QByteArray(4000, 'k') + " = 1\n" + QByteArray(4000, 'k') + " = 2\n",
+         "line 2: \"" + std::string(64, 'k') + "\"... (4000 bytes) repeats line 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.problem);
+        WriteSettings(c.text);
+        messageBoxes.clear();
+        RunProgram([&](HWND main) {
+            ASSERT_EQ(messageBoxes.size(), 1u);
+            const std::string& warning = messageBoxes[0].text;
+            EXPECT_NE(warning.find("cannot be read:\n" + c.problem + "\n"), std::string::npos) << warning;
+            EXPECT_NE(warning.find("Charts use 40 hours a week, 52 weeks a year, 5 days a week"), std::string::npos)
+                << warning;
+            EXPECT_LT(warning.size(), 400u);
+            EXPECT_EQ(Caption(main), "Stipendo");
+            // OK on the default basis writes the file, as it does not hold that basis.
+            Soon([&] { SendMessage(OpenBox("Pay Basis"), WM_COMMAND, IDC_BASIS_OK, 0); });
+            SendMessage(main, WM_COMMAND, IDM_BASIS, 0);
+        });
+        EXPECT_EQ(ReadSettings(),
+                  "# Stipendo's pay basis, as set in its Pay Basis dialog.\nhours-per-week = 40\n"
+                  "weeks-per-year = 52\ndays-per-week = 5\novertime-rate = 1.5\n");
+        messageBoxes.clear();
+        RunProgram([](HWND) {});
+        EXPECT_TRUE(messageBoxes.empty()) << "the warning came back";
+    }
+}
+
+TEST_F(PayBasisTest, OkKeepsWhatAnotherCopyChangedAndWhatANewerVersionWrote) {
+    // The file holds a newer version's key and another copy's figures: OK on the basis this copy
+    // shows writes that basis, keeping the key it does not know.
+    RunProgram([&](HWND main) {
+        WriteSettings("# mine\nholidays = 30\nhours-per-week = 35\n");
+        Soon([&] {
+            const HWND box = OpenBox("Pay Basis");
+            EXPECT_EQ(Text(box, IDC_BASIS_HOURS), "40.00");  // what this copy has in force
+            SendMessage(box, WM_COMMAND, IDC_BASIS_OK, 0);
+        });
+        SendMessage(main, WM_COMMAND, IDM_BASIS, 0);
+    });
+    EXPECT_EQ(ReadSettings(),
+              "# mine\nholidays = 30\nhours-per-week = 40\nweeks-per-year = 52\ndays-per-week = 5\n"
+              "overtime-rate = 1.5\n");
+}
+
+TEST_F(PayBasisTest, DefaultsAndTheOvertimeRateIsKeptAsItsFieldShowsIt) {
+    RunProgram([&](HWND main) {
+        Soon([&] {
+            const HWND box = OpenBox("Pay Basis");
+            ASSERT_NE(box, nullptr);
+            SetDlgItemText(box, IDC_BASIS_DAYS, "4");
+            SetDlgItemText(box, IDC_BASIS_OVERTIME, "2");
+            SendMessage(box, WM_COMMAND, IDC_BASIS_DEFAULTS, 0);
+            EXPECT_EQ(Text(box, IDC_BASIS_DAYS), "5.00");
+            EXPECT_EQ(Text(box, IDC_BASIS_OVERTIME), "1.50");
+            SetDlgItemText(box, IDC_BASIS_OVERTIME, "1.75");
+            SetDlgItemText(box, IDC_BASIS_HOURS, "37.125");
+            SendMessage(box, WM_COMMAND, IDC_BASIS_OK, 0);
+        });
+        SendMessage(main, WM_COMMAND, IDM_BASIS, 0);
+        // The figure as its field showed it: 37.12, in force, in the caption and in the file.
+        EXPECT_EQ(State(main).shown.basis, (PayBasis{37.12, 52, 5, 1.75}));
+        EXPECT_EQ(Caption(main), "Stipendo - 37.12 hours a week, 52 weeks a year");
+    });
+    EXPECT_EQ(ReadSettings(),
+              "# Stipendo's pay basis, as set in its Pay Basis dialog.\nhours-per-week = 37.12\nweeks-per-year = 52\n"
+              "days-per-week = 5\novertime-rate = 1.75\n");
 }
 
 }  // namespace

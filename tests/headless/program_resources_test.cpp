@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,20 @@ TEST(ProgramResourcesTest, EveryTemplateControlPictureAndKeyTheCodeUsesIsThere) 
         EXPECT_TRUE(std::any_of(MenuCommands().begin(), MenuCommands().end(),
                                 [&](const MenuCommand& command) { return command.id == key.id; }))
             << "a key for command " << key.id << ", which the main window does not have";
+    }
+}
+
+TEST(ProgramResourcesTest, NoTwoControlsOfADialogShareAMnemonic) {
+    for (const auto& [name, dialog] : ProgramResources().dialogs) {
+        std::string letters;
+        for (const ControlTemplate& control : dialog.controls) {
+            const std::size_t mark = control.text.find('&');
+            if (mark == std::string::npos || mark + 1 >= control.text.size()) continue;
+            const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(control.text[mark + 1])));
+            EXPECT_EQ(letters.find(letter), std::string::npos)
+                << name << ": \"" << control.text << "\" shares Alt+" << letter << " with another control";
+            letters += letter;
+        }
     }
 }
 
