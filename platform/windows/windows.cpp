@@ -92,6 +92,17 @@ HWND GetDlgItem(HWND dialog, int id) {
     return window ? window->controlHandle(id) : nullptr;
 }
 
+BOOL CheckDlgButton(HWND dialog, int id, UINT check) {
+    const HWND button = GetDlgItem(dialog, id);
+    if (button == nullptr) return FALSE;
+    SendMessage(button, BM_SETCHECK, check, 0);
+    return TRUE;
+}
+
+UINT IsDlgButtonChecked(HWND dialog, int id) {
+    return static_cast<UINT>(SendDlgItemMessage(dialog, id, BM_GETCHECK, 0, 0));
+}
+
 HWND SetFocus(HWND window) {
     const HWND previous = HandleOfWidget(QApplication::focusWidget());
     QWidget* widget = WidgetFor(window);
