@@ -32,8 +32,9 @@ inline constexpr int kYearlyBox = 204;   // "&Yearly", a check box whose mark th
 inline constexpr int kHeader = 108;
 inline constexpr int kRows = 109;
 
-// Three auto check boxes and one the program checks, under a label, beside OK and Cancel; and a
-// list of rows under a column header, as the main window has them.
+// Three auto check boxes and one the program checks, under a label, beside OK and Cancel; a list
+// of rows under a column header, as the main window has them; and a list whose scroll bars both
+// stay.
 inline constexpr const char* kTestTemplates = R"rc(
 CHECKBOXES DIALOG 20, 20, 164, 84
 STYLE WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_MODALFRAME | DS_SETFONT
@@ -58,6 +59,15 @@ BEGIN
     CONTROL "Rows", 109, "LISTBOX", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY |
             LBS_HASSTRINGS | LBS_DISABLENOSCROLL, 7, 15, 186, 62
     CONTROL "OK", 1, "BUTTON", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 7, 80, 44, 14
+END
+
+BARALWAYS DIALOG 20, 20, 120, 70
+STYLE WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_SETFONT
+CAPTION "Rows"
+FONT 8, "MS Sans Serif"
+BEGIN
+    CONTROL "Rows", 109, "LISTBOX", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP |
+            LBS_HASSTRINGS | LBS_DISABLENOSCROLL, 4, 4, 112, 60
 END
 )rc";
 

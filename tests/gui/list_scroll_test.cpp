@@ -184,6 +184,25 @@ TEST_F(ListScrollTest, AWideExtentScrollsTheRowsAndTheHeaderFollowsThem) {
     EXPECT_EQ(platform::StaticTextOffset(header), 0);
 }
 
+TEST_F(ListScrollTest, WithWsHscrollAndLbsDisablenoscrollTheBarStaysDisabledWhileTheRowsFit) {
+    dialog = CreateDialog(nullptr, "BarAlways", nullptr, TestDialogProc);
+    ASSERT_NE(dialog, nullptr);
+    list = List(dialog, kRows);
+    for (int i = 0; i < 3; ++i) SendDlgItemMessage(dialog, kRows, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("row"));
+    const QRect placed = list->geometry();
+    QScrollBar* bar = list->horizontalScrollBar();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_FALSE(bar->isEnabled());
+    ExpectWholeRowsWithinTemplate(list);
+    SetExtent(3 * list->width());
+    EXPECT_TRUE(bar->isEnabled());
+    EXPECT_EQ(bar->maximum(), 3 * list->width() - list->viewport()->width());
+    EXPECT_EQ(list->geometry(), placed);  // the bar was there already
+    SetExtent(0);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_FALSE(bar->isEnabled());
+}
+
 TEST_F(ListScrollTest, TheChartListOfTheMainWindowScrollsSidewaysWithinItsTemplate) {
     bool ran = false;
     RunProgram([&](HWND main) {
