@@ -269,9 +269,11 @@ inline constexpr UINT LB_GETCURSEL = 0x0188;
 inline constexpr UINT LB_GETTEXT = 0x0189;
 inline constexpr UINT LB_GETTEXTLEN = 0x018A;
 inline constexpr UINT LB_GETCOUNT = 0x018B;
-// The width in pixels the rows can be scrolled across (wParam; 0, the start, for none). While it
-// is wider than the list, the list shows a horizontal scroll bar, with WS_HSCROLL in its style or
-// without, and keeps whole rows above it; while it fits, the list is as without it.
+// The width in pixels the rows can be scrolled across (wParam, at most 32767; 0, the start, for
+// none). While it is wider than the list, the list shows a horizontal scroll bar, with WS_HSCROLL
+// in its style or without, and keeps whole rows above it; while it fits, the list is as without
+// it (with WS_HSCROLL | LBS_DISABLENOSCROLL the bar is always there, disabled while it fits).
+// Left and Right, the bar and Shift with the wheel scroll the rows sideways.
 inline constexpr UINT LB_GETHORIZONTALEXTENT = 0x0193;
 inline constexpr UINT LB_SETHORIZONTALEXTENT = 0x0194;
 // The program's own addition: wParam is a static control (nullptr: none) that is the list's
@@ -292,7 +294,8 @@ BOOL SetDlgItemText(HWND dialog, int id, LPCSTR text);
 LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
 // The handle of a dialog's control, or nullptr.
 HWND GetDlgItem(HWND dialog, int id);
-// Sets a check box's mark (BST_CHECKED or BST_UNCHECKED), as BM_SETCHECK does.
+// Sets a check box's mark (BST_CHECKED or BST_UNCHECKED), as BM_SETCHECK does; FALSE when the
+// dialog has no such control.
 BOOL CheckDlgButton(HWND dialog, int id, UINT check);
 // A check box's mark: BST_CHECKED or BST_UNCHECKED (also for a control that is no check box).
 UINT IsDlgButtonChecked(HWND dialog, int id);
