@@ -26,8 +26,9 @@ void ShowColumns(HWND mainWindow, std::span<const ChartColumn> columns, std::siz
     GetDlgItemText(mainWindow, IDC_COLUMN_HEADER, shown, sizeof shown);
     if (header != shown) SetDlgItemText(mainWindow, IDC_COLUMN_HEADER, header.c_str());
     widest = std::max(widest, RowWidth(columns));
-    SendDlgItemMessage(mainWindow, ChartList, LB_SETHORIZONTALEXTENT,
-                       static_cast<WPARAM>(widest * static_cast<std::size_t>(std::max(0, charWidth))), 0);
+    // The rows stand two pixels in from the list's edge.
+    const std::size_t extent = widest * static_cast<std::size_t>(std::max(0, charWidth)) + 2;
+    SendDlgItemMessage(mainWindow, ChartList, LB_SETHORIZONTALEXTENT, charWidth > 0 ? extent : 0, 0);
 }
 
 // The list shows the chart's rows under its header. Rows the list has no room for are dropped

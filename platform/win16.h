@@ -172,6 +172,9 @@ inline constexpr DWORD ES_AUTOHSCROLL = 0x0080;
 
 inline constexpr DWORD BS_PUSHBUTTON = 0x0000;
 inline constexpr DWORD BS_DEFPUSHBUTTON = 0x0001;
+// A check box whose mark only the program sets (BM_SETCHECK), and one that toggles its mark
+// itself when clicked; both send BN_CLICKED.
+inline constexpr DWORD BS_CHECKBOX = 0x0002;
 inline constexpr DWORD BS_AUTOCHECKBOX = 0x0003;
 
 inline constexpr DWORD CBS_DROPDOWNLIST = 0x0003;
@@ -249,6 +252,14 @@ inline constexpr UINT CB_SETCURSEL = 0x014E;
 inline constexpr LRESULT CB_OKAY = 0;
 inline constexpr LRESULT CB_ERR = -1;
 
+// Check boxes: BM_GETCHECK answers BST_CHECKED or BST_UNCHECKED (BST_UNCHECKED from any other
+// button); BM_SETCHECK sets the mark from wParam (any value but BST_UNCHECKED checks it) and sends
+// no notification.
+inline constexpr UINT BM_GETCHECK = 0x00F0;
+inline constexpr UINT BM_SETCHECK = 0x00F1;
+inline constexpr UINT BST_UNCHECKED = 0;
+inline constexpr UINT BST_CHECKED = 1;
+
 // Edit fields: the most characters the user may type or paste (wParam; 0 for no limit of the
 // program's own). Text the program sets is not cut by it.
 inline constexpr UINT EM_LIMITTEXT = WM_USER + 21;
@@ -262,11 +273,18 @@ inline constexpr UINT LB_GETCURSEL = 0x0188;
 inline constexpr UINT LB_GETTEXT = 0x0189;
 inline constexpr UINT LB_GETTEXTLEN = 0x018A;
 inline constexpr UINT LB_GETCOUNT = 0x018B;
-// How far the list can scroll sideways, in pixels (wParam); wider than the list: a scroll bar.
+// The width in pixels the rows can be scrolled across (wParam, at most 32767; 0, the start, for
+// none). While it is wider than the list, the list shows a horizontal scroll bar, with WS_HSCROLL
+// in its style or without, and keeps whole rows above it; while it fits, the list is as without
+// it (with WS_HSCROLL | LBS_DISABLENOSCROLL the bar is always there, disabled while it fits).
+// Left and Right, the bar and Shift with the wheel scroll the rows sideways.
+inline constexpr UINT LB_GETHORIZONTALEXTENT = 0x0193;
 inline constexpr UINT LB_SETHORIZONTALEXTENT = 0x0194;
-// The program's own: wParam is a static that heads the list's columns; its text scrolls sideways
-// with the list, so that each title stays over its column.
-inline constexpr UINT LB_SETCOLUMNHEADER = WM_USER + 0x100;
+// The program's own addition: wParam is a static control (nullptr: none) that is the list's
+// column header. From then on the header's text scrolls sideways with the rows, by the same
+// pixels, so each column's title stays over its column; the static itself stays in place and
+// clips its text. Give it the list's font. Answers LB_OKAY, or LB_ERR when wParam is no static.
+inline constexpr UINT LB_SETCOLUMNHEADER = WM_USER + 100;
 inline constexpr LRESULT LB_OKAY = 0;
 inline constexpr LRESULT LB_ERR = -1;
 inline constexpr LRESULT LB_ERRSPACE = -2;
@@ -280,16 +298,13 @@ BOOL SetDlgItemText(HWND dialog, int id, LPCSTR text);
 LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
 // The handle of a dialog's control, or nullptr.
 HWND GetDlgItem(HWND dialog, int id);
+// Sets a check box's mark (BST_CHECKED or BST_UNCHECKED), as BM_SETCHECK does; FALSE when the
+// dialog has no such control.
+BOOL CheckDlgButton(HWND dialog, int id, UINT check);
+// A check box's mark: BST_CHECKED or BST_UNCHECKED (also for a control that is no check box).
+UINT IsDlgButtonChecked(HWND dialog, int id);
 // Moves the keyboard focus; returns the window that had it.
 HWND SetFocus(HWND window);
-
-// Check boxes: BM_GETCHECK answers BST_CHECKED or BST_UNCHECKED; BM_SETCHECK sets it (wParam).
-inline constexpr UINT BM_GETCHECK = 0x00F0;
-inline constexpr UINT BM_SETCHECK = 0x00F1;
-inline constexpr UINT BST_UNCHECKED = 0;
-inline constexpr UINT BST_CHECKED = 1;
-BOOL CheckDlgButton(HWND dialog, int id, UINT check);
-UINT IsDlgButtonChecked(HWND dialog, int id);
 
 // ---- Windows -------------------------------------------------------------------------------
 

@@ -2,18 +2,23 @@
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QValidator>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/drawing/gdi_objects.h"
@@ -23,7 +28,7 @@
 namespace stipendo::platform {
 namespace {
 
-// A button's kind is the low four bits of its style (BS_PUSHBUTTON, BS_DEFPUSHBUTTON), and so is
+// A button's kind is the low four bits of its style (BS_PUSHBUTTON to BS_AUTOCHECKBOX), and so is
 // a static's (SS_LEFT to SS_BLACKFRAME); the bits above are flags such as SS_NOPREFIX.
 constexpr DWORD BS_TYPEMASK = 0x0F;
 constexpr DWORD kStaticKindMask = 0x0F;
@@ -31,6 +36,70 @@ constexpr DWORD kStaticKindMask = 0x0F;
 const char* const kFontProperty = "stipendoFont";
 const char* const kTemplateRectProperty = "stipendoTemplateRect";
 const char* const kPhraseProperty = "stipendoPhraseContinuedBy";
+
+// The widest a list's rows can be scrolled across, as the classic 16-bit extent allows.
+constexpr WPARAM kMostHorizontalExtent = 0x7FFF;
+
+// ---- Static text -----------------------------------------------------------------------------
+
+// Static text as QLabel draws it. A list's column header (LB_SETCOLUMNHEADER) draws its text
+// moved left by as many pixels as the rows are scrolled, clipped to its own rectangle, which
+// stays where the template put it.
+class StaticControl : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    int textOffset() const { return textOffset_; }
+    void setTextOffset(int offset) {
+        if (offset == textOffset_) return;
+        textOffset_ = offset;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        if (textOffset_ == 0) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        // QLabel's own drawing of plain text, from a rectangle moved left; the widget clips.
+        int flags = static_cast<int>(alignment()) | Qt::TextDontClip |
+                    (text().isRightToLeft() ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);
+        if (buddy() && text().contains(QLatin1Char('&'))) {
+            flags |= Qt::TextShowMnemonic;
+            QStyleOption option;
+            option.initFrom(this);
+            if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this)) flags |= Qt::TextHideMnemonic;
+        }
+        QPainter painter(this);
+        style()->drawItemText(&painter, contentsRect().translated(-textOffset_, 0), flags, palette(), isEnabled(),
+                              text(), foregroundRole());
+    }
+
+private:
+    int textOffset_ = 0;
+};
+
+// ---- Check boxes -----------------------------------------------------------------------------
+
+// A check box, its text to the right of the box. BS_AUTOCHECKBOX toggles its mark when clicked
+// (mouse, Space, its mnemonic); BS_CHECKBOX leaves the mark to the program. Both send BN_CLICKED.
+class CheckBoxControl : public QCheckBox {
+public:
+    CheckBoxControl(const QString& text, DWORD style, QWidget* parent)
+        : QCheckBox(text, parent), automatic_((style & BS_TYPEMASK) == BS_AUTOCHECKBOX) {
+        // The brush WM_CTLCOLOR answers for it paints its background.
+        setAutoFillBackground(true);
+    }
+
+protected:
+    void nextCheckState() override {
+        if (automatic_) QCheckBox::nextCheckState();
+    }
+
+private:
+    bool automatic_;
+};
 
 // ---- Edit fields -----------------------------------------------------------------------------
 
@@ -183,28 +252,61 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const QFontMetrics metrics(option.font);
-        return {metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()) + kTextIndent, metrics.height()};
+        const int textWidth = metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()) + kTextIndent;
+        return {std::max(textWidth, minimumWidth), metrics.height()};
     }
+
+    // The list's horizontal extent: every row is at least as wide, so that its selection
+    // reaches across whatever part of it is scrolled into view.
+    int minimumWidth = 0;
 };
 
 class ListControl : public QListWidget {
 public:
-    ListControl(DWORD style, QWidget* parent) : QListWidget(parent) {
-        setItemDelegate(new ListRowDelegate(this));
+    ListControl(DWORD style, QWidget* parent)
+        : QListWidget(parent),
+          delegate_(new ListRowDelegate(this)),
+          alwaysHorizontalBar_((style & WS_HSCROLL) && (style & LBS_DISABLENOSCROLL)) {
+        setItemDelegate(delegate_);
         setSelectionMode(QAbstractItemView::SingleSelection);
         setUniformItemSizes(true);
         setSortingEnabled((style & LBS_SORT) != 0);
         setFrameShape((style & WS_BORDER) ? QFrame::StyledPanel : QFrame::NoFrame);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+        setHorizontalScrollBarPolicy(alwaysHorizontalBar_ ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
         const bool alwaysScrollBar = (style & WS_VSCROLL) && (style & LBS_DISABLENOSCROLL);
         setVerticalScrollBarPolicy(alwaysScrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
-        // The scroll bar stays, but is disabled while every row fits.
-        connect(verticalScrollBar(), &QScrollBar::rangeChanged, this,
-                [this](int minimum, int maximum) { verticalScrollBar()->setEnabled(maximum > minimum); });
-        verticalScrollBar()->setEnabled(false);
+        // A scroll bar that stays is disabled while every row fits.
+        for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()}) {
+            connect(bar, &QScrollBar::rangeChanged, this,
+                    [bar](int minimum, int maximum) { bar->setEnabled(maximum > minimum); });
+            bar->setEnabled(false);
+        }
+        connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int offset) {
+            if (header_) header_->setTextOffset(offset);
+        });
     }
 
     int rowHeight() const { return fontMetrics().height(); }
+
+    int horizontalExtent() const { return horizontalExtent_; }
+
+    // LB_SETHORIZONTALEXTENT: the rows can be scrolled across `extent` pixels. While that fits
+    // in the list nothing changes; wider, the horizontal scroll bar shows and the list keeps
+    // whole rows above it.
+    void setHorizontalExtent(int extent) {
+        if (extent == horizontalExtent_) return;
+        horizontalExtent_ = extent;
+        delegate_->minimumWidth = extent;
+        updateHorizontalBar(true);
+    }
+
+    // LB_SETCOLUMNHEADER: the header's text follows the rows sideways from now on.
+    void setColumnHeader(StaticControl* header) {
+        if (header_ && header_ != header) header_->setTextOffset(0);
+        header_ = header;
+        if (header_) header_->setTextOffset(horizontalScrollBar()->value());
+    }
 
     // What a screen reader hears besides a row's text: where a label names the list (its
     // header) and holds one word per column, each field of the row with its column's name,
@@ -224,14 +326,98 @@ public:
     }
 
     // A list box shows only whole rows: its height shrinks to the nearest whole number of
-    // rows that fits the height it has.
+    // rows that fits the height it has, above its horizontal scroll bar where it has one.
     int integralHeight(int room) const {
-        const int frame = 2 * frameWidth();
+        const int frame = 2 * frameWidth() + horizontalBarHeight();
         const int rows = std::max(1, (room - frame) / rowHeight());
         return rows * rowHeight() + frame;
     }
 
     bool changingProgrammatically = false;
+
+protected:
+    void updateGeometries() override {
+        QListWidget::updateGeometries();
+        // The rows scroll across the extent the program set, not across their text.
+        QScrollBar* bar = horizontalScrollBar();
+        const int client = clientWidth();
+        bar->setRange(0, std::max(0, horizontalExtent_ - client));
+        bar->setPageStep(std::max(1, client));
+        bar->setSingleStep(std::max(1, fontMetrics().averageCharWidth()));
+    }
+
+    void resizeEvent(QResizeEvent* event) override {
+        QListWidget::resizeEvent(event);
+        updateHorizontalBar();
+    }
+
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool sideways = event->key() == Qt::Key_Left || event->key() == Qt::Key_Right;
+        if (sideways && scrollsSideways() && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            horizontalScrollBar()->triggerAction(event->key() == Qt::Key_Left ? QAbstractSlider::SliderSingleStepSub
+                                                                              : QAbstractSlider::SliderSingleStepAdd);
+            return;
+        }
+        QListWidget::keyPressEvent(event);
+    }
+
+    void wheelEvent(QWheelEvent* event) override {
+        // Shift turns the wheel sideways: down scrolls to the right.
+        const QPoint delta = event->angleDelta();
+        if ((event->modifiers() & Qt::ShiftModifier) && scrollsSideways() &&
+            std::abs(delta.y()) > std::abs(delta.x())) {
+            QScrollBar* bar = horizontalScrollBar();
+            const int lines = QApplication::wheelScrollLines();
+            bar->setValue(bar->value() - delta.y() * lines * bar->singleStep() / 120);
+            event->accept();
+            return;
+        }
+        QListWidget::wheelEvent(event);
+    }
+
+private:
+    // The width the rows are shown in: the list within its frame, less its vertical scroll bar.
+    int clientWidth() const {
+        int width = contentsRect().width();
+        if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn || verticalScrollBar()->isVisibleTo(this)) {
+            width -= verticalScrollBar()->sizeHint().width();
+        }
+        return width;
+    }
+
+    bool scrollsSideways() const { return horizontalScrollBar()->maximum() > 0; }
+
+    int horizontalBarHeight() const {
+        return horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ? horizontalScrollBar()->sizeHint().height() : 0;
+    }
+
+    // The horizontal scroll bar shows while the extent is wider than the rows' room (and always
+    // with WS_HSCROLL | LBS_DISABLENOSCROLL); when it comes or goes, the dialog lays the list out
+    // again, for whole rows above it. The rows are laid out again (`relayout`, or when the bar
+    // comes or goes) only once the bar is settled: without it the view takes its contents to be
+    // as wide as itself.
+    void updateHorizontalBar(bool relayout = false) {
+        const bool shown = alwaysHorizontalBar_ || horizontalExtent_ > clientWidth();
+        const Qt::ScrollBarPolicy policy = shown ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+        const bool changed = policy != horizontalScrollBarPolicy();
+        if (changed) setHorizontalScrollBarPolicy(policy);
+        if (changed || relayout) {
+            doItemsLayout();
+        } else {
+            updateGeometries();
+        }
+        if (!changed) return;
+        if (auto* dialog = qobject_cast<DialogWindow*>(parentWidget())) {
+            dialog->arrangeControls();
+        } else {
+            resize(width(), integralHeight(TemplateRect(this).height()));
+        }
+    }
+
+    ListRowDelegate* delegate_;
+    const bool alwaysHorizontalBar_;
+    int horizontalExtent_ = 0;
+    QPointer<StaticControl> header_;
 };
 
 // ---- Helpers -------------------------------------------------------------------------------
@@ -309,10 +495,32 @@ LRESULT ListMessage(ListControl* list, UINT message, WPARAM wParam, LPARAM lPara
         case LB_GETCOUNT: answer = count; break;
         case LB_GETTEXTLEN: answer = valid ? list->item(index)->text().toUtf8().size() : LB_ERR; break;
         case LB_GETTEXT: answer = valid ? CopyOut(list->item(index)->text(), lParam) : LB_ERR; break;
+        case LB_SETHORIZONTALEXTENT:
+            list->setHorizontalExtent(static_cast<int>(std::min<WPARAM>(wParam, kMostHorizontalExtent)));
+            break;
+        case LB_GETHORIZONTALEXTENT: answer = list->horizontalExtent(); break;
+        case LB_SETCOLUMNHEADER: {
+            const WindowRecord* record = FindWindowRecord(reinterpret_cast<HWND>(wParam));
+            auto* header = record ? dynamic_cast<StaticControl*>(record->widget.data()) : nullptr;
+            if (wParam == 0 || header) list->setColumnHeader(header);
+            answer = wParam == 0 || header ? LB_OKAY : LB_ERR;
+            break;
+        }
         default: break;
     }
     list->changingProgrammatically = false;
     return answer;
+}
+
+LRESULT ButtonMessage(QAbstractButton* button, UINT message, WPARAM wParam) {
+    auto* box = dynamic_cast<CheckBoxControl*>(button);
+    switch (message) {
+        case BM_GETCHECK: return box && box->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+        case BM_SETCHECK:
+            if (box) box->setChecked(wParam != BST_UNCHECKED);
+            return 0;
+        default: return 0;
+    }
 }
 
 LRESULT EditMessage(EditControl* edit, UINT message, WPARAM wParam) {
@@ -358,7 +566,7 @@ QWidget* CreateControlWidget(DialogWindow* dialog, const ControlTemplate& contro
             frame->setPalette(palette);
             widget = frame;
         } else {
-            auto* label = new QLabel(dialog);
+            auto* label = new StaticControl(dialog);
             label->setTextFormat(Qt::PlainText);
             label->setAlignment(StaticAlignment(style));
             label->setWordWrap(false);
@@ -370,6 +578,11 @@ QWidget* CreateControlWidget(DialogWindow* dialog, const ControlTemplate& contro
         edit->setText(text);
         QObject::connect(edit, &QLineEdit::textEdited, dialog, [dialog, id] { dialog->notify(id, EN_CHANGE); });
         widget = edit;
+    } else if (control.className == "BUTTON" &&
+               ((style & BS_TYPEMASK) == BS_CHECKBOX || (style & BS_TYPEMASK) == BS_AUTOCHECKBOX)) {
+        auto* box = new CheckBoxControl(text, style, dialog);
+        QObject::connect(box, &QCheckBox::clicked, dialog, [dialog, id] { dialog->notify(id, BN_CLICKED); });
+        widget = box;
     } else if (control.className == "BUTTON") {
         auto* button = new QPushButton(text, dialog);
         SetButtonName(button);
@@ -424,13 +637,18 @@ void PlaceControl(QWidget* widget, const QRect& templateRect) {
 QRect TemplateRect(const QWidget* widget) { return widget->property(kTemplateRectProperty).toRect(); }
 
 void ArrangeControls(QWidget* dialog, const std::vector<std::pair<int, QWidget*>>& controls) {
-    // Where each control would stand: statics as high as their text, the rest as placed.
+    // Where each control would stand: statics as high as their text, check boxes as high and as
+    // wide as their box and text need (never wider than their template), the rest as placed.
     std::vector<QRect> rects;
     for (const auto& [id, widget] : controls) {
         QRect rect = widget->property(kTemplateRectProperty).toRect();
         if (!rect.isValid()) rect = widget->geometry();
         if (const auto* label = qobject_cast<const QLabel*>(widget); label && !label->text().isEmpty()) {
             rect.setHeight(std::max(rect.height(), TextHeight(label)));
+        } else if (const auto* box = dynamic_cast<const CheckBoxControl*>(widget)) {
+            const QSize needed = box->sizeHint();
+            rect.setWidth(std::min(rect.width(), needed.width()));
+            rect.setHeight(std::max(rect.height(), needed.height()));
         } else if (!dynamic_cast<ListControl*>(widget)) {
             rect.setHeight(widget->height());  // a drop-down list closed
         }
@@ -440,9 +658,11 @@ void ArrangeControls(QWidget* dialog, const std::vector<std::pair<int, QWidget*>
         return i != j && controls[j].second->isVisibleTo(dialog) && !IsFrame(controls[j].second) &&
                !dynamic_cast<ListControl*>(controls[j].second) && rects[i].intersects(rects[j]);
     };
-    // A static that grew onto a control below it moves up instead, as far as it must.
+    // A static or check box that grew onto a control below it moves up instead, as far as it must.
     for (std::size_t i = 0; i < controls.size(); ++i) {
-        if (!qobject_cast<const QLabel*>(controls[i].second)) continue;
+        if (!qobject_cast<const QLabel*>(controls[i].second) &&
+            !dynamic_cast<const CheckBoxControl*>(controls[i].second))
+            continue;
         const QRect templateRect = controls[i].second->property(kTemplateRectProperty).toRect();
         for (std::size_t j = 0; j < controls.size(); ++j) {
             if (covers(i, j) && rects[j].top() > templateRect.top()) {
@@ -498,6 +718,7 @@ LRESULT ControlMessage(QWidget* widget, UINT message, WPARAM wParam, LPARAM lPar
     if (auto* list = dynamic_cast<ListControl*>(widget)) return ListMessage(list, message, wParam, lParam);
     if (auto* combo = qobject_cast<QComboBox*>(widget)) return ComboMessage(combo, message, wParam, lParam);
     if (auto* edit = dynamic_cast<EditControl*>(widget)) return EditMessage(edit, message, wParam);
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) return ButtonMessage(button, message, wParam);
     return 0;
 }
 
@@ -507,7 +728,7 @@ std::string ControlText(const QWidget* widget) {
         text = label->text();
     } else if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) {
         text = edit->text();
-    } else if (const auto* button = qobject_cast<const QPushButton*>(widget)) {
+    } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
         text = button->text();
     } else if (const auto* combo = qobject_cast<const QComboBox*>(widget)) {
         text = combo->currentIndex() >= 0 ? combo->currentText() : QString();
@@ -532,6 +753,9 @@ void SetControlText(QWidget* widget, const std::string& text) {
     } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
         button->setText(value);
         SetButtonName(button);
+    } else if (auto* box = qobject_cast<QCheckBox*>(widget)) {
+        box->setText(value);  // named by its text, without the mnemonic's mark (Qt's own naming)
+        if (auto* dialog = qobject_cast<DialogWindow*>(box->parentWidget())) dialog->arrangeControls();
     }
 }
 
@@ -548,8 +772,13 @@ void UpdateJoinedPhrase(QLabel* label) {
 UINT ControlColorKind(const QWidget* widget) {
     if (qobject_cast<const QLineEdit*>(widget)) return CTLCOLOR_EDIT;
     if (qobject_cast<const QListWidget*>(widget) || qobject_cast<const QComboBox*>(widget)) return CTLCOLOR_LISTBOX;
-    if (qobject_cast<const QPushButton*>(widget)) return CTLCOLOR_BTN;
+    if (qobject_cast<const QAbstractButton*>(widget)) return CTLCOLOR_BTN;
     return CTLCOLOR_STATIC;
+}
+
+int StaticTextOffset(const QWidget* widget) {
+    const auto* label = dynamic_cast<const StaticControl*>(widget);
+    return label ? label->textOffset() : 0;
 }
 
 }  // namespace stipendo::platform

@@ -1,5 +1,5 @@
-// The standard controls of a dialog (static text and frames, edit fields, push buttons, the
-// drop-down list and the list box) as Qt widgets, and the control messages they answer.
+// The standard controls of a dialog (static text and frames, edit fields, push buttons, check
+// boxes, the drop-down list and the list box) as Qt widgets, and the control messages they answer.
 #pragma once
 
 #include <QLabel>
@@ -26,8 +26,10 @@ void PlaceControl(QWidget* widget, const QRect& templateRect);
 
 // Fits the controls of a dialog to their fonts, whatever fonts the machine has, keeping within
 // their template rectangles where they can: a static is as high as its text (growing down, or up
-// where a control stands right below it); a list box keeps clear of the controls around it and
-// shows whole rows, so it only ever shrinks. Runs again whenever a control's font changes.
+// where a control stands right below it), and so is a check box, which is also only as wide as
+// its box and text need; a list box keeps clear of the controls around it and shows whole rows
+// (above its horizontal scroll bar, where it shows one), so it only ever shrinks. Runs again
+// whenever a control's font changes.
 void ArrangeControls(QWidget* dialog, const std::vector<std::pair<int, QWidget*>>& controls);
 
 // The rectangle a control's template gives it, in pixels of the dialog's client area.
@@ -47,5 +49,9 @@ void UpdateJoinedPhrase(QLabel* label);
 
 // Which WM_CTLCOLOR kind a control asks for.
 UINT ControlColorKind(const QWidget* widget);
+
+// How far left a static draws its text: the horizontal scroll offset of the list whose column
+// header it is (LB_SETCOLUMNHEADER), 0 for any other control.
+int StaticTextOffset(const QWidget* widget);
 
 }  // namespace stipendo::platform

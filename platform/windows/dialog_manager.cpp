@@ -274,8 +274,10 @@ void DialogWindow::applyControlColors() {
         const UINT kind = ControlColorKind(widget);
         const auto color = brushColor(HandleOfWidget(widget), kind);
         if (!color) continue;
+        // A push button's brush is its face; a check box's, like a static's, its background.
+        const bool face = kind == CTLCOLOR_BTN && qobject_cast<QPushButton*>(widget);
         const QPalette::ColorRole role = kind == CTLCOLOR_EDIT || kind == CTLCOLOR_LISTBOX ? QPalette::Base
-                                         : kind == CTLCOLOR_BTN                            ? QPalette::Button
+                                         : face                                            ? QPalette::Button
                                                                                            : QPalette::Window;
         if (widget->palette().color(role) == *color) continue;
         QPalette palette = widget->palette();

@@ -100,6 +100,17 @@ HWND GetDlgItem(HWND dialog, int id) {
     return window ? window->controlHandle(id) : nullptr;
 }
 
+BOOL CheckDlgButton(HWND dialog, int id, UINT check) {
+    const HWND button = GetDlgItem(dialog, id);
+    if (button == nullptr) return FALSE;
+    SendMessage(button, BM_SETCHECK, check, 0);
+    return TRUE;
+}
+
+UINT IsDlgButtonChecked(HWND dialog, int id) {
+    return static_cast<UINT>(SendDlgItemMessage(dialog, id, BM_GETCHECK, 0, 0));
+}
+
 HWND SetFocus(HWND window) {
     const HWND previous = HandleOfWidget(QApplication::focusWidget());
     QWidget* widget = WidgetFor(window);
@@ -364,13 +375,4 @@ HMENU GetSystemMenu(HWND window, BOOL revert) {
     }
     SystemMenu* menu = dialog->systemMenu(true);
     return menu ? menu->handle() : nullptr;
-}
-
-BOOL CheckDlgButton(HWND dialog, int id, UINT check) {
-    SendDlgItemMessage(dialog, id, BM_SETCHECK, check, 0);
-    return TRUE;
-}
-
-UINT IsDlgButtonChecked(HWND dialog, int id) {
-    return static_cast<UINT>(SendDlgItemMessage(dialog, id, BM_GETCHECK, 0, 0));
 }

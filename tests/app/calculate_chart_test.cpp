@@ -289,7 +289,7 @@ TEST_F(CalculateChartTest, ChosenColumnsAPercentageAndHowFarTheListScrolls) {
     ASSERT_EQ(dialog.rows.size(), 2u);
     EXPECT_EQ(dialog.rows[1], "      20.60        1,648.00         30.90");
     EXPECT_EQ(dialog.text(IDC_COLUMN_HEADER), "   Hourly        Biweekly      Overtime");
-    EXPECT_EQ(dialog.horizontalExtent, 7u * dialog.rows[1].size());
+    EXPECT_EQ(dialog.horizontalExtent, 7u * dialog.rows[1].size() + 2);
     // The chart is computed again on another basis from its own inputs, whatever the fields say.
     dialog.setText(IDC_START_WAGE, "99999999");
     state.basis.hoursPerWeek = 37.5;

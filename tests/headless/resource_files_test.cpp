@@ -66,6 +66,19 @@ TEST(ResourceScriptTest, NamesFromIncludedHeadersAndDefines) {
     EXPECT_FALSE((*accelerators)[1].control);
 }
 
+TEST(ResourceScriptTest, CheckBoxStyles) {
+    const auto script = ParseResourceScript(
+        "BOXES DIALOG 0, 0, 80, 40\nBEGIN\n"
+        "  CONTROL \"&Daily\", 1, \"button\", WS_CHILD | WS_TABSTOP | BS_AUTOCHECKBOX, 4, 4, 60, 10\n"
+        "  CONTROL \"&Weekly\", 2, \"BUTTON\", WS_CHILD | bs_checkbox, 4, 16, 60, 10\nEND\n");
+    const platform::DialogTemplate* boxes = script.findDialog("boxes");
+    ASSERT_NE(boxes, nullptr);
+    ASSERT_EQ(boxes->controls.size(), 2u);
+    EXPECT_EQ(boxes->controls[0].style, 0x40010003u);
+    EXPECT_EQ(boxes->controls[1].style, 0x40000002u);
+    EXPECT_EQ(boxes->controls[1].className, "BUTTON");
+}
+
 TEST(ResourceScriptTest, ADamagedScriptIsRefusedWithItsLine) {
     struct Case {
         const char* script;

@@ -1,13 +1,16 @@
 // Every dialog laid out as its template says, whatever fonts the machine has and at any scale:
-// no control covers another, every static shows its whole text in its own font, and the list
-// keeps within its template rectangle, showing whole rows. Run by ctest at 1x and at 2x
+// no control covers another, every static and check box shows its whole text in its own font,
+// and the list keeps within its template rectangle, showing whole rows (above its horizontal
+// scroll bar, when its rows are wider than it). Run by ctest at 1x and at 2x
 // (QT_SCALE_FACTOR), with DejaVu Sans Mono and with Noto Sans Mono as the system's monospace
 // (STIPENDO_TEST_MONOSPACE, set up in a private fontconfig file by the test's main).
 #include <QApplication>
+#include <QCheckBox>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollBar>
 
 #include "app/columns_dialog.h"
 #include "app/main_window.h"
@@ -17,6 +20,7 @@
 #include "platform/windows/window_frame.h"
 #include "print/print_progress.h"
 #include "res/ids.h"
+#include "tests/gui/control_dialogs.h"
 #include "tests/x11/x11_fixture.h"
 #include "ui/about.h"
 #include "ui/splash.h"
@@ -75,10 +79,18 @@ protected:
                 const QString shownText = QString(label->text()).remove(QLatin1Char('&'));
                 EXPECT_GE(r.width(), metrics.horizontalAdvance(shownText)) << Describe(control) << ": its text is cut";
             }
+            if (const auto* box = qobject_cast<const QCheckBox*>(control)) {
+                const QRect templateRect = platform::TemplateRect(box);
+                EXPECT_GE(r.width(), box->sizeHint().width()) << Describe(control) << ": its text is cut";
+                EXPECT_GE(r.height(), box->sizeHint().height()) << Describe(control) << ": its text is cut";
+                EXPECT_EQ(r.left(), templateRect.left()) << Describe(control);
+                EXPECT_LE(r.right(), templateRect.right()) << Describe(control) << " grew out of its template";
+            }
             if (const auto* list = qobject_cast<const QListWidget*>(control)) {
                 const QRect templateRect = platform::TemplateRect(list);
                 EXPECT_TRUE(templateRect.contains(r)) << Describe(control) << " grew out of its template";
-                const int rows = r.height() - 2 * list->frameWidth();
+                const QScrollBar* sideways = list->horizontalScrollBar();
+                const int rows = r.height() - 2 * list->frameWidth() - (sideways->isVisible() ? sideways->height() : 0);
                 EXPECT_EQ(rows % list->fontMetrics().height(), 0) << Describe(control) << ": not whole rows";
                 EXPECT_GE(rows / list->fontMetrics().height(), 5) << Describe(control);
             }
@@ -122,8 +134,20 @@ protected:
             const HWND columns = CreateDialogParam(instance, "ChartColumns", main, COLUMNSDLGPROC, 0);
             ExpectLaidOut(columns, "Chart Columns dialog");
             DestroyWindow(columns);
+            const HWND boxes = CreateDialogParam(instance, "CheckBoxes", main, TestDialogProc, 0);
+            ExpectLaidOut(boxes, "check boxes");
+            DestroyWindow(boxes);
+            // Rows wider than the chart: it scrolls sideways, with whole rows above the bar.
+            const QWidget* chart = Control(main, ChartList);
+            SendDlgItemMessage(main, ChartList, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(3 * chart->width()), 0);
+            EXPECT_TRUE(qobject_cast<const QListWidget*>(chart)->horizontalScrollBar()->isVisible());
+            ExpectLaidOut(main, "main window with a chart scrolling sideways");
+            SendDlgItemMessage(main, ChartList, LB_SETHORIZONTALEXTENT, 0, 0);
+            ExpectLaidOut(main, "main window with a chart that fits again");
         });
     }
+
+    TestTemplates templates;  // the program's own, and a dialog of check boxes
 };
 
 TEST_F(TemplateLayoutTest, WithoutAWindowManager) {
