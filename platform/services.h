@@ -1,9 +1,26 @@
-// The program's own services, beside the classic window interface of win16.h: files written
-// whole, settings files, the print preview, the program's entry, and offscreen drawing for a run
-// without a display. These have no classic counterpart; they are written for this program.
+// The program's own services, beside the classic window interface of win16.h: text from outside
+// quoted for messages, files written whole, settings files, the print preview, the program's
+// entry, and offscreen drawing for a run without a display. These have no classic counterpart;
+// they are written for this program.
 #pragma once
 
+#include <cstddef>
+#include <string>
+#include <string_view>
+
 #include "platform/win16.h"
+
+// ---- Text from outside, shown --------------------------------------------------------------
+
+// `text` (a name, an argument, anything the user or another program gave) in double quotes,
+// safe to show in a message or on a terminal: a line break, a tab, a backslash and a double
+// quote as \n, \t, \\ and \"; every other control character (C0, DEL, C1) as \xNN; the
+// characters that reorder or break the text around them (U+061C, U+200E, U+200F, U+2028,
+// U+2029, U+202A to U+202E, U+2066 to U+2069) as \uNNNN; and each byte that is not part of
+// well-formed UTF-8 (a stray byte, an overlong form, a surrogate) as \xNN. After
+// `maxCharacters` characters it is cut: the quotes close there, followed by "... (N bytes)"
+// with the whole text's length.
+std::string QuotedText(std::string_view text, std::size_t maxCharacters = 64);
 
 // ---- Files written whole ---------------------------------------------------------------------
 

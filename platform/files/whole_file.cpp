@@ -258,11 +258,12 @@ bool WriteWhole(const QByteArray& path, const QByteArray& data, QString* reason)
 }
 
 QString SaveFailureMessage(const QString& path, const QString& reason) {
-    return QStringLiteral("Could not save \"%1\".\n\n%2").arg(QDir::toNativeSeparators(path), reason);
+    return SaveFailureMessage(QFile::encodeName(QDir::toNativeSeparators(path)), reason);
 }
 
 QString SaveFailureMessage(const QByteArray& path, const QString& reason) {
-    return SaveFailureMessage(QFile::decodeName(path), reason);
+    const std::string name = QuotedText(std::string_view(path.constData(), static_cast<std::size_t>(path.size())));
+    return QStringLiteral("Could not save %1.\n\n%2").arg(QString::fromStdString(name), reason);
 }
 
 }  // namespace stipendo::platform

@@ -12,6 +12,8 @@
 
 #include <cups/cups.h>
 
+#include "platform/services.h"
+
 namespace stipendo::platform {
 namespace {
 
@@ -174,7 +176,7 @@ PrintSubmission SubmitPrintJob(const PrintJob& job) {
         result.error = connection.error();
         return result;
     }
-    QByteArray queue = job.queue.toUtf8();
+    QByteArray queue = job.queue;
     if (queue.isEmpty()) {
         const char* defaultQueue = cups.cupsGetDefault2(connection.get());
         if (defaultQueue == nullptr) {
@@ -182,7 +184,7 @@ PrintSubmission SubmitPrintJob(const PrintJob& job) {
             return result;
         }
         queue = defaultQueue;
-        result.queue = QString::fromUtf8(queue);
+        result.queue = queue;
     }
     cups_option_t* options = nullptr;
     int count = 0;
@@ -198,7 +200,9 @@ PrintSubmission SubmitPrintJob(const PrintJob& job) {
         if (cups_dest_t* known = cups.cupsGetNamedDest(connection.get(), queue.constData(), nullptr)) {
             cups.cupsFreeDests(1, known);
         } else if (!connection.timedOut()) {
-            result.error = QStringLiteral("There is no print queue named \"%1\".").arg(QString::fromUtf8(queue));
+            result.error = QStringLiteral("There is no print queue named %1.")
+                               .arg(QString::fromStdString(QuotedText(
+                                   std::string_view(queue.constData(), static_cast<std::size_t>(queue.size())))));
         }
         return result;
     }

@@ -23,7 +23,7 @@ inline constexpr int kPrintServiceWaitMs = 2000;
 bool PrintServiceAnswers();
 
 struct PrintJob {
-    QString queue;                               // empty: the default destination
+    QByteArray queue;                            // the queue's name; empty: the default destination
     QString file;                                // the document (PDF) to send
     QString title;                               // the job's name in the queue
     std::map<std::string, std::string> options;  // CUPS job options
@@ -31,8 +31,8 @@ struct PrintJob {
 
 struct PrintSubmission {
     bool accepted = false;
-    QString queue;  // the queue it went to, or was meant for (the default's name when known)
-    QString error;  // why not, in CUPS's own words where it gives them
+    QByteArray queue;  // the queue it went to, or was meant for (the default's name when known)
+    QString error;     // why not, in CUPS's own words where it gives them
 };
 
 // Hands the document to the queue as one job. The job either is accepted whole or is cancelled:

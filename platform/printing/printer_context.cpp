@@ -7,6 +7,7 @@
 
 #include "platform/handles.h"
 #include "platform/printing/print_service.h"
+#include "platform/services.h"
 
 namespace stipendo::platform {
 namespace {
@@ -27,7 +28,7 @@ PrintDestination DestinationOf(const QPrinter& chosen) {
     if (chosen.outputFormat() == QPrinter::PdfFormat || !chosen.outputFileName().isEmpty()) {
         destination.file = QFile::encodeName(chosen.outputFileName());
     } else {
-        destination.printer = chosen.printerName();
+        destination.printer = chosen.printerName().toUtf8();
     }
     destination.layout = chosen.pageLayout();
     destination.resolution = chosen.resolution();
@@ -151,9 +152,12 @@ int PrinterContext::fail(const QString& reason) {
     const bool reported = finished_;
     abandon();
     if (!reported) {
-        const QString what = !destination_.printer.isEmpty()
-                                 ? QStringLiteral("Could not print on \"%1\".").arg(destination_.printer)
-                                 : QStringLiteral("Could not print on the default printer.");
+        // The queue's name as it was given, quoted as every message quotes a name.
+        const QByteArray& queue = destination_.printer;
+        const QString what = !queue.isEmpty() ? QStringLiteral("Could not print on %1.")
+                                                    .arg(QString::fromStdString(QuotedText(std::string_view(
+                                                        queue.constData(), static_cast<std::size_t>(queue.size())))))
+                                              : QStringLiteral("Could not print on the default printer.");
         const QString text = !destination_.file.isEmpty() ? SaveFailureMessage(destination_.file, reason)
                                                           : what + QStringLiteral("\n\n") + reason;
         // Titled like the program's own warnings: with its window's caption.

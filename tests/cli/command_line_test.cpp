@@ -324,6 +324,45 @@ TEST(CommandLineTest, APdfFileNameIsKeptByteForByte) {
     unlink((QFile::encodeName(folder.path()) + "/\xe9 chart.pdf").constData());  // which QDir cannot name
 }
 
+// A file or queue name in a print failure reaches the terminal as every argument in a message
+// does: quoted, escaped (control characters, bidi overrides, bytes that are not UTF-8) and cut,
+// never raw or made into other characters.
+TEST(CommandLineTest, NamesInPrintFailuresAreEscapedAndCut) {
+    stipendo::testing::PrivateCups cups;
+    const bool scheduler = stipendo::testing::PrivateCups::schedulerInstalled() && cups.start();
+    struct Case {
+        const char* name;
+        QByteArray arguments;  // for the shell, after "print 5"
+        QByteArray failure;    // standard error, whole
+    };
+    const QByteArray longQueue(300, 'q');
+    const QByteArray shownQueue = "\"" + QByteArray(64, 'q') + "\"... (300 bytes)";
+    // Without a scheduler the print service is out of reach; with one, it knows no such queue.
+    const QByteArray queueReason = scheduler ? "There is no print queue named " + shownQueue + "."
+                                             : QByteArray("The print service cannot be reached.");
+    const Case cases[] = {
+        {"a PDF in no folder", "--pdf \"$(printf '/nonexistent/a\\tb\\351\\342\\200\\256.pdf')\"",
+         "Could not save \"/nonexistent/a\\tb\\xE9\\u202E.pdf\".\n\nNo such file or directory\n"},
+        {"a long queue name", "--printer " + longQueue,
+         "Could not print on " + shownQueue + ".\n\n" + queueReason + "\n"},
+        {"a queue name with a line break", "--printer \"$(printf 'a\\nb\\033[2J')\"",
+         "Could not print on \"a\\nb\\x1B[2J\"."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcessEnvironment environment = NoDisplay();
+        if (scheduler) environment.insert("CUPS_SERVER", cups.serverSocket());
+        QProcess shell;
+        shell.setProcessEnvironment(environment);
+        shell.start("sh", {"-c", "exec \"$0\" print 5 " + QString::fromUtf8(c.arguments), STIPENDO_PROGRAM});
+        ASSERT_TRUE(shell.waitForFinished(60000));
+        EXPECT_EQ(shell.exitCode(), 1);
+        const QByteArray errors = shell.readAllStandardError();
+        EXPECT_TRUE(c.failure.endsWith('\n') ? errors == c.failure : errors.startsWith(c.failure))
+            << errors.toStdString();
+    }
+}
+
 TEST(CommandLineTest, CtrlCCancelsAPrintAndLeavesNothing) {
     QTemporaryDir folder;
     QFile old(folder.filePath("chart.pdf"));
