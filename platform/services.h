@@ -24,10 +24,12 @@ std::string QuotedText(std::string_view text, std::size_t maxCharacters = 64);
 
 // ---- Files written whole ---------------------------------------------------------------------
 
-// Writes `size` bytes of `data` as the whole of the file `path`: beside the file it replaces,
-// renamed over it only once complete, so that the old file survives every failure. FALSE on
-// failure, with what to tell the user in `failure` (cut to failureSize): "Could not save
-// "path"." and the reason.
+// Writes `size` bytes of `data` as the whole of the file `path`: beside the file it replaces
+// (as "<name>.stipendo-" and six letters), renamed over it only once complete, so that the old
+// file survives every failure. Such a new file that a write killed before its end left beside
+// the file is removed by the next write of that file. FALSE on failure, with what to tell the
+// user in `failure` (cut to failureSize): "Could not save "path"." (the path as QuotedText
+// quotes it) and the reason.
 BOOL WriteWholeFile(LPCSTR path, LPCSTR data, DWORD size, LPSTR failure, int failureSize);
 
 // ---- Settings ------------------------------------------------------------------------------

@@ -13,10 +13,14 @@
 
 #include <dirent.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/killed_at_rename.h"
 #include "tests/support/no_unnamed_files.h"
 #include "tests/support/private_cups.h"
 #include "tests/support/save_targets.h"
@@ -387,6 +391,55 @@ TEST(CommandLineTest, CtrlCCancelsAPrintAndLeavesNothing) {
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"chart.pdf"});
 }
 
+// A print killed at the worst moment (the new PDF whole and named beside the old one, not yet
+// renamed over it) leaves that file; the next write of the same file removes it. Only a file
+// of that write's own making goes: not a user's file of a like name, not one a writer still
+// holds, not a link or a folder.
+TEST(CommandLineTest, APdfLeftByAKilledPrintIsRemovedByTheNextPrintOfIt) {
+    if (!stipendo::testing::kKillAtRenameWorks) GTEST_SKIP() << "the kill at a rename works on x86-64 only";
+    QTemporaryDir folder;
+    const auto write = [&](const QString& name, const QByteArray& text) {
+        QFile file(folder.filePath(name));
+        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+    };
+    ASSERT_TRUE(write("chart.pdf", "the old file"));
+    QProcess killed;
+    killed.setProcessEnvironment(NoDisplay());
+    killed.setChildProcessModifier([] {
+        if (!stipendo::testing::KillAtRename()) _exit(127);
+    });
+    killed.start(QStringLiteral(STIPENDO_PROGRAM), {"print", "5", "--pdf", folder.filePath("chart.pdf")});
+    ASSERT_TRUE(killed.waitForFinished(60000));
+    ASSERT_EQ(killed.exitStatus(), QProcess::CrashExit) << killed.readAllStandardError().toStdString();
+    const QRegularExpression leftover("^chart\\.pdf\\.stipendo-\\w{6}$");
+    const QStringList left = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).filter(leftover);
+    ASSERT_EQ(left.size(), 1) << QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString();
+    QFile whole(folder.filePath(left[0]));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(whole.readAll().trimmed().endsWith("%%EOF")) << "the file left is not the whole PDF";
+    whole.close();
+
+    // Beside it, what is not such a file: a user's, one a writer holds, a link and a folder.
+    ASSERT_TRUE(write("chart.pdf.backup", "the user's"));
+    ASSERT_TRUE(write("chart.pdf.stipendo-Locked", "being written"));
+    QFile held(folder.filePath("chart.pdf.stipendo-Locked"));
+    ASSERT_TRUE(held.open(QIODevice::ReadOnly));
+    ASSERT_EQ(flock(held.handle(), LOCK_EX | LOCK_NB), 0);
+    ASSERT_TRUE(QFile::link(folder.filePath("chart.pdf.backup"), folder.filePath("chart.pdf.stipendo-Linked")));
+    ASSERT_TRUE(QDir(folder.path()).mkdir("chart.pdf.stipendo-Folder"));
+
+    const Outcome next = Stipendo({"print", "5", "--pdf", folder.filePath("chart.pdf")});
+    EXPECT_EQ(next.exitCode, 0) << next.err.toStdString();
+    QStringList after =
+        QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    after.sort();
+    EXPECT_EQ(after, QStringList({"chart.pdf", "chart.pdf.backup", "chart.pdf.stipendo-Folder",
+                                  "chart.pdf.stipendo-Linked", "chart.pdf.stipendo-Locked"}));
+    QFile printed(folder.filePath("chart.pdf"));
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(printed.readAll().startsWith("%PDF"));
+}
+
 // Where the file system has no unnamed files (vfat, NFS, FUSE), a document is written under a
 // name of its own until it is whole: beside the PDF it replaces, or in the temporary folder for
 // a queue. Ctrl+C, SIGTERM and SIGHUP stop the print all the same, leave nothing behind and
@@ -423,7 +476,7 @@ TEST(CommandLineTest, SignalsStopAPrintAndLeaveNothingWhereFilesMustBeNamed) {
             process.start(QStringLiteral(STIPENDO_PROGRAM), arguments);
             ASSERT_TRUE(process.waitForStarted());
             // The document being written, under its own name.
-            const QRegularExpression document(toQueue ? "^stipendo-\\w{6}\\.pdf$" : "^chart\\.pdf\\.\\w{6}$");
+            const QRegularExpression document(toQueue ? "^stipendo-\\w{6}\\.pdf$" : "^chart\\.pdf\\.stipendo-\\w{6}$");
             QStringList files;
             for (int i = 0; i < 1000 && files.filter(document).isEmpty() && process.state() == QProcess::Running; ++i) {
                 QThread::msleep(20);
