@@ -33,16 +33,26 @@ std::string QuotedText(std::string_view text, std::size_t maxCharacters = 64);
 BOOL WriteWholeFile(LPCSTR path, LPCSTR data, DWORD size, LPSTR failure, int failureSize);
 
 // ---- Settings ------------------------------------------------------------------------------
-// The program's settings files: `name` in the user's configuration folder for the program
-// ($XDG_CONFIG_HOME/stipendo, else ~/.config/stipendo).
+// The program's settings files: `name` in the user's configuration folder for the program, as
+// the XDG Base Directory rules name it: $XDG_CONFIG_HOME/stipendo where XDG_CONFIG_HOME is an
+// absolute path, else $HOME/.config/stipendo (a relative XDG_CONFIG_HOME is passed over). Where
+// neither gives a whole path (XDG_CONFIG_HOME unset or relative, and HOME unset or relative)
+// there is no usable folder: each of these fails then, with "There is no usable configuration
+// folder to keep settings in: " and why in `failure`, and the program goes on with what it
+// has for the session. Every `failure` is UTF-8, cut to failureSize, and zero-terminated.
 
-// The file's full path, for what the program says of it; its length.
-int GetSettingsFilePath(LPCSTR name, LPSTR buffer, int size);
-// Reads the whole file into buffer, zero-terminated: its length, 0 when there is no such file,
-// or -1 when it cannot be read (a folder, too large for the buffer, no permission), with the
-// reason in `failure`.
+// The file's full path, for what the program says of it (the file system's bytes), and its
+// length; -1 with an empty buffer and the reason in `failure` when there is no usable folder.
+int GetSettingsFilePath(LPCSTR name, LPSTR buffer, int size, LPSTR failure = nullptr, int failureSize = 0);
+// Reads the whole file into buffer: every byte it holds, NUL bytes too (reading never stops at
+// one; the caller judges what they mean), followed by a zero. Answers the number of bytes read,
+// 0 when there is no such file (nor a link by that name), or -1 with the reason in `failure`
+// when it cannot be read (no usable folder, a folder or anything not a file, more than
+// size - 1 bytes, no permission); the buffer is empty then.
 int ReadSettingsFile(LPCSTR name, LPSTR buffer, int size, LPSTR failure, int failureSize);
-// Writes the file whole, as WriteWholeFile does, making the folder first when there is none.
+// Writes the file whole, as WriteWholeFile does, making the folder (for the user alone) first
+// when there is none; FALSE with the reason in `failure` when there is no usable folder or the
+// file cannot be written.
 BOOL WriteSettingsFile(LPCSTR name, LPCSTR data, DWORD size, LPSTR failure, int failureSize);
 
 // ---- Print preview -------------------------------------------------------------------------
