@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include <dirent.h>
 #include <signal.h>
@@ -535,6 +536,58 @@ TEST(CommandLineTest, ARunningWindowCopyIsLeftAloneAndTheWindowNeedsADisplay) {
     EXPECT_EQ(noWindow.exitCode, 1);
     EXPECT_EQ(noWindow.err.count(QLatin1Char(10)), 1) << noWindow.err.toStdString();
     EXPECT_TRUE(noWindow.err.contains("no display")) << noWindow.err.toStdString();
+}
+
+// A Wayland display that no compositor serves (left in an ssh or tmux session's environment,
+// or named outright) is said in one line, as a display that cannot be opened is, and the window
+// exits 1 rather than being aborted by the toolkit.
+TEST(CommandLineTest, AWaylandDisplayWithNoCompositorIsSaidInOneLine) {
+    QTemporaryDir runtime;
+    // A socket left behind by a compositor that has gone: there, but no one listens.
+    const QString stale = runtime.filePath("wayland-stale");
+    {
+        const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(stale);
+        ASSERT_LT(static_cast<std::size_t>(path.size()), sizeof address.sun_path);
+        std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+        ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ::close(socket);  // bound, never listened, closed: the file stays
+    }
+    struct Case {
+        const char* name;
+        QStringList set;  // NAME=value
+        QString said;
+    };
+    const Case cases[] = {
+        {"no such display",
+         {"WAYLAND_DISPLAY=wayland-gone", "XDG_SESSION_TYPE=wayland"},
+         "the Wayland display \"wayland-gone\" cannot be reached"},
+        {"a socket no one listens at",
+         {"WAYLAND_DISPLAY=wayland-stale", "XDG_SESSION_TYPE=wayland"},
+         "the Wayland display \"wayland-stale\" cannot be reached"},
+        {"Wayland named, none there",
+         {"QT_QPA_PLATFORM=wayland"},
+         "the Wayland display \"wayland-0\" cannot be reached"},
+        {"a whole path named",
+         {"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=" + stale},
+         "the Wayland display \"" + stale + "\" cannot be reached"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcessEnvironment environment = NoDisplay();
+        environment.insert("XDG_RUNTIME_DIR", runtime.path());
+        for (const QString& entry : c.set) environment.insert(entry.section('=', 0, 0), entry.section('=', 1));
+        const Outcome run = Stipendo({}, environment);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.startsWith("Stipendo: " + c.said)) << run.err.toStdString();
+        EXPECT_TRUE(run.err.endsWith("; the window needs one (the command line does not: see --help)\n"))
+            << run.err.toStdString();
+    }
+    EXPECT_EQ(QDir(runtime.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+              QStringList{"wayland-stale"});
 }
 
 }  // namespace

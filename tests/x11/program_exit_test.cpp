@@ -56,5 +56,18 @@ TEST_F(ProgramExitTest, WithoutARuntimeFolderItsOwnStaysEmpty) {
     EXPECT_EQ(Contents(own), QStringList{});
 }
 
+// A Wayland display left in the environment after its compositor went (an ssh or tmux session
+// started on a Wayland desktop) is passed over for the X display that works.
+TEST_F(ProgramExitTest, AWaylandDisplayWithNoCompositorLeavesTheWindowOnX) {
+    QTemporaryDir runtime;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-gone"));
+    environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    EXPECT_EQ(RunAndExit(environment, runtime.path()), "");
+    EXPECT_EQ(Contents(runtime.path()), QStringList{});
+}
+
 }  // namespace
 }  // namespace stipendo::testing
