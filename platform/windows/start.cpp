@@ -9,12 +9,15 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -22,7 +25,9 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include "platform/handles.h"
 #include "platform/services.h"
+#include "platform/windows/dialog_manager.h"
 #include "platform/windows/single_instance.h"
 
 namespace stipendo::platform {
@@ -167,6 +172,97 @@ void SetRuntimeFolder() {
     if (!folder.isEmpty()) qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
 }
 
+// ---- Ending as Exit does, when asked to by a signal ----------------------------------------
+
+// SIGTERM (a logout, a service manager), SIGHUP (the session or terminal went) and SIGINT
+// (Ctrl+C in the terminal that started it) close the window as Exit does, so that the program
+// ends through WinMain and leaves nothing behind (its lock and socket, a PDF half-written).
+constexpr int kStopSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
+int& SignalPipeInput() {
+    static int input = -1;
+    return input;
+}
+
+void NoteStopSignal(int signal) {
+    const int saved = errno;
+    const char byte = static_cast<char>(signal);
+    if (SignalPipeInput() >= 0 && ::write(SignalPipeInput(), &byte, 1) < 0) {
+        // The pipe is full: a stop is noted already.
+    }
+    errno = saved;
+}
+
+// Closes what is open, innermost first, each the way its user would: Qt's own boxes and
+// dialogs (a message box, the Save, Print and preview dialogs) and the system menu are
+// dismissed; the program's windows that have an owner (the About box, the Pay Basis dialog, the
+// progress box, which cancels the print) get the window system's close, and then the main
+// window, whose close is Exit.
+void CloseTheWindows() {
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        if (!popup->close()) break;
+    }
+    std::vector<QPointer<QDialog>> dialogs;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(widget);
+        if (dialog && !qobject_cast<DialogWindow*>(dialog)) dialogs.emplace_back(dialog);
+    }
+    for (const QPointer<QDialog>& dialog : dialogs) {
+        if (dialog && dialog->isVisible()) dialog->reject();
+    }
+    for (const bool owned : {true, false}) {
+        for (const HWND handle : DialogHandles()) {
+            const DialogWindow* dialog = FindDialog(handle);
+            if (dialog && (dialog->owner() != nullptr) == owned && !dialog->ended())
+                SendMessage(handle, WM_CLOSE, 0, 0);
+        }
+    }
+}
+
+// While it lives, the stop signals are turned into closing the windows (from the event loop,
+// not the signal handler), again every so often until the program ends: a box that a closed one
+// leads to (a warning at start, before the main window) goes the same way.
+class StopSignalsClose {
+public:
+    StopSignalsClose() {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return;
+        output_ = ends[0];
+        SignalPipeInput() = ends[1];
+        notifier_ = std::make_unique<QSocketNotifier>(output_, QSocketNotifier::Read);
+        QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
+            char bytes[16];
+            while (::read(output_, bytes, sizeof bytes) > 0) {}
+            CloseTheWindows();
+            again_.start();
+        });
+        again_.setInterval(200);
+        QObject::connect(&again_, &QTimer::timeout, [] { CloseTheWindows(); });
+        struct sigaction action {};
+        action.sa_handler = NoteStopSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        for (std::size_t i = 0; i < std::size(kStopSignals); ++i) ::sigaction(kStopSignals[i], &action, &previous_[i]);
+    }
+    ~StopSignalsClose() {
+        if (output_ < 0) return;
+        for (std::size_t i = 0; i < std::size(kStopSignals); ++i) ::sigaction(kStopSignals[i], &previous_[i], nullptr);
+        again_.stop();
+        notifier_.reset();
+        ::close(SignalPipeInput());
+        SignalPipeInput() = -1;
+        ::close(output_);
+    }
+    StopSignalsClose(const StopSignalsClose&) = delete;
+    StopSignalsClose& operator=(const StopSignalsClose&) = delete;
+
+private:
+    int output_ = -1;
+    std::unique_ptr<QSocketNotifier> notifier_;
+    QTimer again_;
+    struct sigaction previous_[std::size(kStopSignals)]{};
+};
+
 }  // namespace
 
 }  // namespace stipendo::platform
@@ -188,6 +284,7 @@ int RunWinMain(int argc, char** argv, LPCSTR programName, WINMAINPROC winMain) {
         QApplication::setApplicationDisplayName(QString::fromUtf8(programName ? programName : ""));
         QApplication::setQuitOnLastWindowClosed(false);
 
+        const StopSignalsClose stopSignals;
         const auto instance = reinterpret_cast<HINSTANCE>(static_cast<std::uintptr_t>(1));
         char commandLine[] = "";  // the window reads no command line
         result = winMain(instance, nullptr, commandLine, SW_SHOWNORMAL);
