@@ -1,7 +1,5 @@
 #include "platform/printing/print_service.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <chrono>
 #include <optional>
@@ -159,9 +157,11 @@ PrintSubmission SubmitPrintJob(const PrintJob& job) {
         result.error = QStringLiteral("The printing library (CUPS) is not installed.");
         return result;
     }
-    QFile document(job.file);
-    if (!document.open(QIODevice::ReadOnly)) {
-        result.error = document.errorString();
+    // Read from the start through the device the document was written to: the document needs
+    // no name of its own in any folder.
+    QIODevice* document = job.document;
+    if (document == nullptr || !document->seek(0)) {
+        result.error = document ? document->errorString() : QStringLiteral("There is no document to print.");
         return result;
     }
     // A silent service is found out by the bounded check (the one the printer was chosen with,
@@ -210,10 +210,10 @@ PrintSubmission SubmitPrintJob(const PrintJob& job) {
                                        1) == HTTP_STATUS_CONTINUE;
     char buffer[64 * 1024];
     while (sent) {
-        const qint64 got = document.read(buffer, sizeof buffer);
+        const qint64 got = document->read(buffer, sizeof buffer);
         if (got < 0) {
             sent = false;
-            result.error = document.errorString();
+            result.error = document->errorString();
         }
         if (got <= 0) break;
         sent =

@@ -5,6 +5,7 @@
 // libraries of its own that a program that never prints need not load.
 #pragma once
 
+#include <QIODevice>
 #include <QString>
 
 #include <map>
@@ -24,7 +25,7 @@ bool PrintServiceAnswers();
 
 struct PrintJob {
     QByteArray queue;                            // the queue's name; empty: the default destination
-    QString file;                                // the document (PDF) to send
+    QIODevice* document = nullptr;               // the document (PDF) to send, open for reading
     QString title;                               // the job's name in the queue
     std::map<std::string, std::string> options;  // CUPS job options
 };

@@ -117,12 +117,13 @@ int PrinterContext::endDocument() {
         finished_ = true;
         return 1;
     }
-    job_->close();
     if (!written()) return fail(writeFailure());
-    // The copies are in the document already: the printer makes one of each page.
+    // The copies are in the document already: the printer makes one of each page. The document
+    // is read back through the file it was written to, which so never needs a name (where the
+    // file system allows a file without one).
     PrintJob job;
     job.queue = destination_.printer;
-    job.file = job_->fileName();
+    job.document = job_.get();
     job.title = documentName_;
     job.options = {{"copies", "1"}, {"collate", "false"}};
     job.options["sides"] = destination_.duplex == QPrinter::DuplexLongSide    ? "two-sided-long-edge"

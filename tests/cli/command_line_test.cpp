@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QRegularExpression>
@@ -11,10 +12,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <dirent.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -633,5 +639,118 @@ TEST(CommandLineTest, SaysNothingButItsOwnAndLeavesNothingBehind) {
         EXPECT_EQ(contents("home"), QStringList{});
         EXPECT_EQ(contents("work"), arguments.first() == "print" ? QStringList{"chart.pdf"} : QStringList{});
         QFile::remove(folder.filePath(QStringLiteral("work/chart.pdf")));
+    }
+}
+
+// The names made in a folder while a watch on it lives, even those gone again at once.
+class FolderWatch {
+public:
+    explicit FolderWatch(const QString& folder) : folder_(folder) {
+        descriptor_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (descriptor_ >= 0)
+            inotify_add_watch(descriptor_, QFile::encodeName(folder).constData(), IN_CREATE | IN_MOVED_TO);
+    }
+    ~FolderWatch() {
+        if (descriptor_ >= 0) close(descriptor_);
+    }
+    FolderWatch(const FolderWatch&) = delete;
+    FolderWatch& operator=(const FolderWatch&) = delete;
+
+    bool watching() const { return descriptor_ >= 0; }
+    // The names made since the last call.
+    QStringList made() {
+        QStringList names;
+        alignas(inotify_event) char buffer[4096];
+        ssize_t got = 0;
+        while ((got = read(descriptor_, buffer, sizeof buffer)) > 0) {
+            for (char* at = buffer; at < buffer + got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if (event->len > 0) names << QFile::decodeName(event->name);
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return names;
+    }
+
+private:
+    QString folder_;
+    int descriptor_ = -1;
+};
+
+// A print makes no folder and no file of its own anywhere, not even for a moment: not in the
+// temporary folder (a queue's document is a file with no name there), the runtime folder (where
+// one is named, and where the one named is not there or not private) or the home folder. In the
+// working folder it makes the PDF alone (under a name of its own until it is whole); to a queue,
+// nothing there either.
+TEST(CommandLineTest, APrintMakesNoFolderOrFileOfItsOwnEvenForAMoment) {
+    stipendo::testing::PrivateCups cups;
+    const bool queue = stipendo::testing::PrivateCups::schedulerInstalled() && cups.start();
+    if (!queue) std::printf("(no CUPS scheduler here: PDF files only; %s)\n", qPrintable(cups.error()));
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    QDir folder(root.path());
+    for (const char* name : {"tmp", "home", "work", "runtime", "open"}) ASSERT_TRUE(folder.mkdir(name));
+    ASSERT_TRUE(QFile::setPermissions(folder.filePath("open"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                   QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                                   QFileDevice::ExeOther));
+    ASSERT_TRUE(QFile::setPermissions(folder.filePath("runtime"),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    struct Case {
+        const char* name;
+        std::optional<QString> runtime;  // XDG_RUNTIME_DIR, or unset
+    };
+    const Case cases[] = {
+        {"no runtime folder", std::nullopt},
+        {"a private runtime folder", folder.filePath("runtime")},
+        {"a runtime folder that is not there", folder.filePath("missing")},
+        {"a runtime folder open to others", folder.filePath("open")},
+    };
+    for (const Case& c : cases) {
+        for (const bool toQueue : {false, true}) {
+            if (toQueue && !queue) continue;
+            SCOPED_TRACE(std::string(c.name) + (toQueue ? ", to a queue" : ", to a PDF"));
+            QProcessEnvironment environment = NoDisplay();
+            environment.remove("XDG_RUNTIME_DIR");
+            if (c.runtime) environment.insert("XDG_RUNTIME_DIR", *c.runtime);
+            environment.insert("TMPDIR", folder.filePath("tmp"));
+            environment.insert("HOME", folder.filePath("home"));
+            if (toQueue) environment.insert("CUPS_SERVER", cups.serverSocket());
+            std::vector<std::unique_ptr<FolderWatch>> watches;
+            for (const char* name : {"tmp", "home", "work", "runtime", "open"}) {
+                watches.push_back(std::make_unique<FolderWatch>(folder.filePath(name)));
+                ASSERT_TRUE(watches.back()->watching());
+            }
+            QProcess process;
+            process.setProcessEnvironment(environment);
+            process.setWorkingDirectory(folder.filePath("work"));
+            process.start(QStringLiteral(STIPENDO_PROGRAM),
+                          QStringList{"print", "5", "10"} +
+                              (toQueue ? QStringList{"--printer", "StipendoTest"} : QStringList{"--pdf", "x.pdf"}));
+            ASSERT_TRUE(process.waitForFinished(60000));
+            EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+            if (toQueue) {
+                EXPECT_TRUE(cups.waitForJob(30000).startsWith("%PDF"));
+            }
+            // (To a queue, the print service's own library fetches the queue's description into
+            // short-lived files of its own there, and removes them; none is the program's.)
+            const QStringList temporary = watches[0]->made();
+            EXPECT_EQ((toQueue ? temporary.filter(QRegularExpression("^stipendo")) : temporary), QStringList{})
+                << temporary.join(' ').toStdString();
+            EXPECT_EQ(QDir(folder.filePath("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                      QStringList{});
+            EXPECT_EQ(watches[1]->made(), QStringList{}) << "in the home folder";
+            const QStringList work = watches[2]->made();
+            if (toQueue) {
+                EXPECT_EQ(work, QStringList{});
+            } else {
+                ASSERT_EQ(work.size(), 2) << work.join(' ').toStdString();
+                EXPECT_TRUE(work[0].startsWith("x.pdf.stipendo-")) << work[0].toStdString();
+                EXPECT_EQ(work[1], "x.pdf");  // renamed over it when whole
+                ASSERT_TRUE(QFile::remove(folder.filePath("work/x.pdf")));
+            }
+            EXPECT_EQ(watches[3]->made(), QStringList{}) << "in the private runtime folder";
+            EXPECT_EQ(watches[4]->made(), QStringList{}) << "in the runtime folder open to others";
+            EXPECT_FALSE(QFileInfo::exists(folder.filePath("missing"))) << "the runtime folder named was made";
+        }
     }
 }
