@@ -31,6 +31,7 @@
 #include "tests/support/no_unnamed_files.h"
 #include "tests/support/private_cups.h"
 #include "tests/support/save_targets.h"
+#include "tests/support/session_bus.h"
 #include "tests/support/test_locales.h"
 
 namespace {
@@ -599,6 +600,9 @@ TEST(CommandLineTest, AWaylandDisplayWithNoCompositorIsSaidInOneLine) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The window some tests start gets a session bus of the run's own, not the desktop's.
+    stipendo::testing::SessionBus bus;
+    qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray::fromStdString(bus.address()));
     QCoreApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
