@@ -9,6 +9,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -80,15 +81,16 @@ bool WaylandDisplayAnswers(std::string& problem) {
 // Whether Qt's Wayland platform is installed (Debian's qt6-wayland, which the package only
 // recommends): without it, a Wayland display is of no use to the window.
 bool WaylandPlatformInstalled() {
-    const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms"));
-    if (!platforms.entryList({QStringLiteral("libqwayland*.so")}, QDir::Files).isEmpty()) return true;
-    for (const QString& folder : qEnvironmentVariable("QT_PLUGIN_PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
-        if (!QDir(folder + QStringLiteral("/platforms"))
-                 .entryList({QStringLiteral("libqwayland*.so")}, QDir::Files)
-                 .isEmpty())
-            return true;
-    }
-    return false;
+    // Where Qt looks for platform plugins: its own folder, the folders QT_PLUGIN_PATH names
+    // (with their platforms/ folder), and the folder QT_QPA_PLATFORM_PLUGIN_PATH names.
+    QStringList folders{QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms")};
+    for (const QString& folder : qEnvironmentVariable("QT_PLUGIN_PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        folders << folder + QStringLiteral("/platforms");
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM_PLUGIN_PATH"))
+        folders << qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");
+    return std::any_of(folders.begin(), folders.end(), [](const QString& folder) {
+        return !QDir(folder).entryList({QStringLiteral("libqwayland*.so")}, QDir::Files).isEmpty();
+    });
 }
 
 // Whether the X display can be opened; why not in `problem`.
