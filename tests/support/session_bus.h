@@ -102,11 +102,15 @@ public:
     void end() {
         if (daemon_ > 0) {
             kill(-daemon_, SIGTERM);
+            kill(daemon_, SIGTERM);  // (the same process, should its group not be made yet)
             for (int i = 0; i < 100 && GroupRuns(daemon_); ++i) {
                 waitpid(daemon_, nullptr, WNOHANG);
                 usleep(20000);
             }
-            if (GroupRuns(daemon_)) kill(-daemon_, SIGKILL);
+            if (GroupRuns(daemon_)) {
+                kill(-daemon_, SIGKILL);
+                kill(daemon_, SIGKILL);
+            }
             waitpid(daemon_, nullptr, 0);
             for (int i = 0; i < 100 && GroupRuns(daemon_); ++i) usleep(20000);
             daemon_ = 0;
