@@ -55,7 +55,7 @@ std::size_t CopyText(std::string_view text, char* buffer, std::size_t size) {
     std::size_t length = std::min(text.size(), size - 1);
     // A cut lands on the start of a character, never on one of its continuation bytes.
     while (length > 0 && length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
-    std::memcpy(buffer, text.data(), length);
+    if (length > 0) std::memcpy(buffer, text.data(), length);  // (an empty view may have no data at all)
     buffer[length] = '\0';
     return length;
 }

@@ -1,6 +1,7 @@
-// The program's own services, beside the classic window interface of win16.h: files written
-// whole, settings files, the print preview, the program's entry, and offscreen drawing for a run
-// without a display. These have no classic counterpart; they are written for this program.
+// The program's own services, beside the classic window interface of win16.h: text from outside
+// quoted for messages, files written whole, settings files, the print preview, the program's
+// entry, and offscreen drawing for a run without a display. These have no classic counterpart;
+// they are written for this program.
 #pragma once
 
 #include <cstddef>
@@ -9,34 +10,49 @@
 
 #include "platform/win16.h"
 
-// ---- Quoted text -----------------------------------------------------------------------------
+// ---- Text from outside, shown --------------------------------------------------------------
 
-// A text from outside (an argument, a file's name, a line of a file) as a message quotes it: in
-// double quotes, with control characters, escape sequences, bidirectional marks and overrides,
-// line and paragraph separators and bytes that are not UTF-8 written as escapes ("\t", "\x1B",
-// "\u202E", "\xE9"), and cut after `maxCharacters` characters with the whole length said:
-// "xxx..."... (10000 bytes).
+// `text` (a name, an argument, anything the user or another program gave) in double quotes,
+// safe to show in a message or on a terminal: a line break, a tab, a backslash and a double
+// quote as \n, \t, \\ and \"; every other control character (C0, DEL, C1) as \xNN; the
+// characters that reorder or break the text around them (U+061C, U+200E, U+200F, U+2028,
+// U+2029, U+202A to U+202E, U+2066 to U+2069) as \uNNNN; and each byte that is not part of
+// well-formed UTF-8 (a stray byte, an overlong form, a surrogate) as \xNN. After
+// `maxCharacters` characters it is cut: the quotes close there, followed by "... (N bytes)"
+// with the whole text's length.
 std::string QuotedText(std::string_view text, std::size_t maxCharacters = 64);
 
 // ---- Files written whole ---------------------------------------------------------------------
 
-// Writes `size` bytes of `data` as the whole of the file `path`: beside the file it replaces,
-// renamed over it only once complete, so that the old file survives every failure. FALSE on
-// failure, with what to tell the user in `failure` (cut to failureSize): "Could not save
-// "path"." and the reason.
+// Writes `size` bytes of `data` as the whole of the file `path`: beside the file it replaces
+// (as "<name>.stipendo-" and six letters), renamed over it only once complete, so that the old
+// file survives every failure. Such a new file that a write killed before its end left beside
+// the file is removed by the next write of that file. FALSE on failure, with what to tell the
+// user in `failure` (cut to failureSize): "Could not save "path"." (the path as QuotedText
+// quotes it) and the reason.
 BOOL WriteWholeFile(LPCSTR path, LPCSTR data, DWORD size, LPSTR failure, int failureSize);
 
 // ---- Settings ------------------------------------------------------------------------------
-// The program's settings files: `name` in the user's configuration folder for the program
-// ($XDG_CONFIG_HOME/stipendo, else ~/.config/stipendo).
+// The program's settings files: `name` in the user's configuration folder for the program, as
+// the XDG Base Directory rules name it: $XDG_CONFIG_HOME/stipendo where XDG_CONFIG_HOME is an
+// absolute path, else $HOME/.config/stipendo (a relative XDG_CONFIG_HOME is passed over). Where
+// neither gives a whole path (XDG_CONFIG_HOME unset or relative, and HOME unset or relative)
+// there is no usable folder: each of these fails then, with "There is no usable configuration
+// folder to keep settings in: " and why in `failure`, and the program goes on with what it
+// has for the session. Every `failure` is UTF-8, cut to failureSize, and zero-terminated.
 
-// The file's full path, for what the program says of it; its length.
-int GetSettingsFilePath(LPCSTR name, LPSTR buffer, int size);
-// Reads the whole file into buffer, zero-terminated: its length, 0 when there is no such file,
-// or -1 when it cannot be read (a folder, too large for the buffer, no permission), with the
-// reason in `failure`.
+// The file's full path, for what the program says of it (the file system's bytes), and its
+// length; -1 with an empty buffer and the reason in `failure` when there is no usable folder.
+int GetSettingsFilePath(LPCSTR name, LPSTR buffer, int size, LPSTR failure = nullptr, int failureSize = 0);
+// Reads the whole file into buffer: every byte it holds, NUL bytes too (reading never stops at
+// one; the caller judges what they mean), followed by a zero. Answers the number of bytes read,
+// 0 when there is no such file (nor a link by that name), or -1 with the reason in `failure`
+// when it cannot be read (no usable folder, a folder or anything not a file, more than
+// size - 1 bytes, no permission); the buffer is empty then.
 int ReadSettingsFile(LPCSTR name, LPSTR buffer, int size, LPSTR failure, int failureSize);
-// Writes the file whole, as WriteWholeFile does, making the folder first when there is none.
+// Writes the file whole, as WriteWholeFile does, making the folder (for the user alone) first
+// when there is none; FALSE with the reason in `failure` when there is no usable folder or the
+// file cannot be written.
 BOOL WriteSettingsFile(LPCSTR name, LPCSTR data, DWORD size, LPSTR failure, int failureSize);
 
 // ---- Print preview -------------------------------------------------------------------------

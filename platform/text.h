@@ -16,4 +16,9 @@ constexpr char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<ch
 
 std::string AsciiUpper(std::string_view text);
 
+// A whole message made safe for a terminal, for one that has no window to show it in: what
+// QuotedText (services.h) escapes, but line breaks and tabs are kept, as the message's layout,
+// and nothing is quoted or cut (the names in it were quoted and cut when it was made).
+std::string ShownMessage(std::string_view text);
+
 }  // namespace stipendo::platform

@@ -1,8 +1,6 @@
 // Offscreen drawing for a program with no window system running (the command line): it prints
 // too, drawing its pages with no display.
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -30,27 +28,57 @@ bool UsableRuntimeFolder(const char* path) {
            info.st_uid == geteuid() && (info.st_mode & 0777) == 0700;
 }
 
-// Starts Qt's offscreen drawing. Qt looks into the user's runtime folder as it starts and, where
-// there is none, makes one in the temporary folder. The command line leaves nothing behind, so
-// Qt is then shown an empty private folder made for its start alone, and removed right after.
+// Sets (or, with nullptr, unsets) an environment variable until it goes, then puts back what was.
+class EnvironmentFor {
+public:
+    EnvironmentFor(const char* name, const char* value)
+        : name_(name), saved_(qgetenv(name)), wasSet_(qEnvironmentVariableIsSet(name)) {
+        if (value) {
+            qputenv(name, value);
+        } else {
+            qunsetenv(name);
+        }
+    }
+    ~EnvironmentFor() {
+        if (wasSet_) {
+            qputenv(name_, saved_);
+        } else {
+            qunsetenv(name_);
+        }
+    }
+    EnvironmentFor(const EnvironmentFor&) = delete;
+    EnvironmentFor& operator=(const EnvironmentFor&) = delete;
+
+private:
+    const char* name_;
+    QByteArray saved_;
+    bool wasSet_;
+};
+
+// The null device, a file that is always there and never a folder: nothing can be made in it,
+// and a path taken as a folder within it names nothing that can be made either.
+constexpr const char* kNullDevice = "/dev/null";
+
+bool NullDeviceThere() {
+    struct stat info {};
+    return stat(kNullDevice, &info) == 0 && S_ISCHR(info.st_mode);
+}
+
+// Starts Qt's offscreen drawing. As it starts, Qt looks for a file in the user's runtime folder
+// (whether it runs in a sandbox), and where there is no usable one it makes one, in the
+// temporary folder or where XDG_RUNTIME_DIR names one that is not there. The command line makes
+// no folder: where the runtime folder is not usable as it is, Qt is shown, for its start alone,
+// the null device as both folders (a file that is there, so that Qt takes it for the temporary
+// folder rather than the root), in which nothing can be made; it finds no such file and makes
+// nothing (what it would say of that is not for the command line's user).
 void StartDrawing(int& argc, char** argv) {
-    if (UsableRuntimeFolder(std::getenv("XDG_RUNTIME_DIR"))) {
+    if (UsableRuntimeFolder(std::getenv("XDG_RUNTIME_DIR")) || !NullDeviceThere()) {
         Drawing() = std::make_unique<QGuiApplication>(argc, argv);
         return;
     }
-    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
-    const bool wasSet = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
-    QByteArray folder = QFile::encodeName(QDir::tempPath()) + "/stipendo-XXXXXX";
-    const bool made = mkdtemp(folder.data()) != nullptr;
-    if (made) qputenv("XDG_RUNTIME_DIR", folder);
+    const EnvironmentFor runtime("XDG_RUNTIME_DIR", kNullDevice);
+    const EnvironmentFor temporary("TMPDIR", kNullDevice);
     Drawing() = std::make_unique<QGuiApplication>(argc, argv);
-    if (!made) return;
-    rmdir(folder.constData());
-    if (wasSet) {
-        qputenv("XDG_RUNTIME_DIR", saved);
-    } else {
-        qunsetenv("XDG_RUNTIME_DIR");
-    }
 }
 
 }  // namespace

@@ -55,37 +55,6 @@ bool IsControl(QChar c) {
     return c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
 }
 
-// The path as a message quotes it, on its line and within the screen: control characters
-// shown as their pictures ("\u240A" for a line break), a name too long for a line and a path
-// too long for the box cut in their middles ("\u2026").
-QString Shown(const QString& path) {
-    constexpr qsizetype kLongestName = 48;
-    constexpr qsizetype kLongestPath = 240;
-    QString visible;
-    for (const QChar c : path) {
-        if (c.unicode() < 0x20) {
-            visible += QChar(static_cast<char16_t>(0x2400 + c.unicode()));
-        } else if (c.unicode() == 0x7F) {
-            visible += QChar(static_cast<char16_t>(0x2421));
-        } else if (IsControl(c)) {
-            visible += QStringLiteral("<U+%1>").arg(
-                QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0')));
-        } else {
-            visible += c;
-        }
-    }
-    const QChar ellipsis(static_cast<char16_t>(0x2026));
-    QStringList names = visible.split(QLatin1Char('/'));
-    for (QString& name : names) {
-        if (name.size() > kLongestName)
-            name = name.left(kLongestName / 2 - 1) + ellipsis + name.right(kLongestName / 2);
-    }
-    QString shown = names.join(QLatin1Char('/'));
-    if (shown.size() > kLongestPath)
-        shown = shown.left(kLongestPath / 3) + ellipsis + shown.right(kLongestPath * 2 / 3 - 1);
-    return shown;
-}
-
 // Why the path the user chose cannot name a file, in words the user can act on; empty when
 // it can. The names it would make must be free of control characters (the folders and the file
 // that are there already are as they are); lengths are the file system's, in bytes.
@@ -125,9 +94,10 @@ QString UnusableName(const QString& path) {
     return {};
 }
 
-// "Could not save "path"." and the reason, in a warning box over `over`.
+// "Could not save "path"." and the reason, in a warning box over `over`; the path quoted as
+// every message quotes a name, escaped (a line break as \n) and cut short.
 void RefuseName(QWidget* over, const QString& caption, const QString& path, const QString& reason) {
-    QMessageBox box(QMessageBox::Warning, caption, SaveFailureMessage(Shown(path), reason), QMessageBox::Ok, over);
+    QMessageBox box(QMessageBox::Warning, caption, SaveFailureMessage(path, reason), QMessageBox::Ok, over);
     box.setWindowModality(Qt::WindowModal);
     FrameStandardWindow(&box, false);
     if (auto* buttons = box.findChild<QDialogButtonBox*>()) buttons->setFocusProxy(nullptr);
@@ -233,7 +203,7 @@ BOOL GetSaveFileName(OPENFILENAME* request) {
             chosen = withExtension(QDir(folder).absoluteFilePath(QString::fromStdString(answer)), chosenFilter);
             const QString why = UnusableName(chosen);
             if (why.isEmpty()) break;
-            MessageBox(request->hwndOwner, SaveFailureMessage(Shown(chosen), why).toUtf8().constData(),
+            MessageBox(request->hwndOwner, SaveFailureMessage(chosen, why).toUtf8().constData(),
                        warningCaption.toUtf8().constData(), MB_OK | MB_ICONEXCLAMATION);
         }
     } else {

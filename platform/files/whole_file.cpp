@@ -4,12 +4,15 @@
 #include <QRandomGenerator>
 #include <QStorageInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -122,18 +125,69 @@ Target FindTarget(const QByteArray& path) {
     return target;
 }
 
-// A name for the new file beside `target`: its name, a dot and six letters, the name cut short
-// where the whole would be longer than a name can be.
-QByteArray NameBeside(const QByteArray& target) {
+// The new file's name beside `target`, up to its six random letters: the target's name (cut
+// short where the whole would be longer than a name can be) and ".stipendo-". The mark tells the
+// program's own files from a user's ("chart.pdf.backup" is never taken for one).
+constexpr char kMark[] = ".stipendo-";
+constexpr qsizetype kMarkLength = sizeof kMark - 1;
+constexpr qsizetype kRandomLetters = 6;
+constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+QByteArray PrefixBeside(const QByteArray& target) {
     const QByteArray folder = FolderOf(target);
     const qsizetype slash = target.lastIndexOf('/');
     const QByteArray name = slash < 0 ? target : target.mid(slash + 1);
     const long longest = ::pathconf(folder.constData(), _PC_NAME_MAX);
-    const qsizetype room = (longest > 0 ? longest : NAME_MAX) - 7;
-    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QByteArray suffix(6, 'x');
+    const qsizetype room = (longest > 0 ? longest : NAME_MAX) - kMarkLength - kRandomLetters;
+    return name.left(std::max<qsizetype>(1, room)) + kMark;
+}
+
+// A name for the new file beside `target`: the prefix and six random letters.
+QByteArray NameBeside(const QByteArray& target) {
+    const qsizetype slash = target.lastIndexOf('/');
+    QByteArray suffix(kRandomLetters, 'x');
     for (char& letter : suffix) letter = kLetters[QRandomGenerator::system()->bounded(int{sizeof kLetters} - 1)];
-    return (slash < 0 ? QByteArray() : target.left(slash + 1)) + name.left(std::max<qsizetype>(1, room)) + '.' + suffix;
+    return (slash < 0 ? QByteArray() : target.left(slash + 1)) + PrefixBeside(target) + suffix;
+}
+
+// Whether `name` is one NameBeside makes with `prefix`.
+bool IsNameBeside(const QByteArray& name, const QByteArray& prefix) {
+    if (name.size() != prefix.size() + kRandomLetters || !name.startsWith(prefix)) return false;
+    const QByteArray letters = name.mid(prefix.size());
+    return std::all_of(letters.begin(), letters.end(),
+                       [](char c) { return c != '\0' && std::strchr(kLetters, c) != nullptr; });
+}
+
+// Removes the files a write of `target` left beside it when its program was killed between
+// naming the new file and renaming it over the target (or, where files must be named, while
+// writing). Only such a file goes: the name NameBeside makes, a regular file of this user,
+// with one name, and no longer locked by a writer (every writer holds a lock on its new file
+// until it ends, which its end, however it comes, gives up). Anything else is left as it is.
+void RemoveLeftoversBeside(const QByteArray& target) {
+    const QByteArray folder = FolderOf(target);
+    const QByteArray prefix = PrefixBeside(target);
+    DIR* listing = ::opendir(folder.constData());
+    if (listing == nullptr) return;
+    while (const dirent* entry = ::readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        if (!IsNameBeside(name, prefix)) continue;
+        const QByteArray path = folder + '/' + name;
+        struct stat named {};
+        if (::lstat(path.constData(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != ::geteuid() ||
+            named.st_nlink != 1)
+            continue;
+        int descriptor = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (descriptor < 0) descriptor = ::open(path.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (descriptor < 0) continue;
+        struct stat opened {};
+        // The same file still, and no writer holds it.
+        if (::fstat(descriptor, &opened) == 0 && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino &&
+            ::flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
+            ::unlink(path.constData());
+        }
+        ::close(descriptor);
+    }
+    ::closedir(listing);
 }
 
 }  // namespace
@@ -167,6 +221,8 @@ bool WholeFile::open() {
     // A file with no name, given one only as it takes the target's place: whatever becomes of
     // the program, nothing is left behind. The folder's file system may not have such files
     // (vfat, NFS, FUSE); then the file is named beside the target until then.
+    // What writes of this file that were killed left beside it goes first.
+    RemoveLeftoversBeside(target_);
     if (::access("/proc/self/fd", X_OK) == 0) {
         descriptor_ = ::open(FolderOf(target_).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
         if (descriptor_ < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
@@ -180,6 +236,11 @@ bool WholeFile::open() {
         } else if (errno != EEXIST || tries == kNameTries) {
             return fail(SystemReason(errno));
         }
+    }
+    // Held while this program writes the file, so that no other write of the target takes it
+    // for a leftover; given up however the program ends.
+    if (::flock(descriptor_, LOCK_EX | LOCK_NB) != 0) {
+        // A file system without locks: no write will take it for a leftover either.
     }
     if (!file_.open(descriptor_, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) return fail(file_.errorString());
     return true;
@@ -258,11 +319,12 @@ bool WriteWhole(const QByteArray& path, const QByteArray& data, QString* reason)
 }
 
 QString SaveFailureMessage(const QString& path, const QString& reason) {
-    return QStringLiteral("Could not save \"%1\".\n\n%2").arg(QDir::toNativeSeparators(path), reason);
+    return SaveFailureMessage(QFile::encodeName(QDir::toNativeSeparators(path)), reason);
 }
 
 QString SaveFailureMessage(const QByteArray& path, const QString& reason) {
-    return SaveFailureMessage(QFile::decodeName(path), reason);
+    const std::string name = QuotedText(std::string_view(path.constData(), static_cast<std::size_t>(path.size())));
+    return QStringLiteral("Could not save %1.\n\n%2").arg(QString::fromStdString(name), reason);
 }
 
 }  // namespace stipendo::platform

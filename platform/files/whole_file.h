@@ -20,9 +20,11 @@ namespace stipendo::platform {
 // Why writing `file` (in `folder`) failed, in words a user can act on.
 QString WriteFailureReason(const QFileDevice& file, const QString& folder);
 
-// What the user is told when a file could not be saved: "Could not save "path"." and the reason.
+// What the user is told when a file could not be saved: "Could not save "path"." and the reason,
+// the path escaped and cut as QuotedText (services.h) quotes a name.
 QString SaveFailureMessage(const QString& path, const QString& reason);
-// The same for a name given as the file system's bytes.
+// The same for a name given as the file system's bytes, shown byte for byte (a byte that is not
+// UTF-8 as \xNN).
 QString SaveFailureMessage(const QByteArray& path, const QString& reason);
 
 // One file being written whole. open() checks the target and makes the new file in its folder

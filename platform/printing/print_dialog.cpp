@@ -93,7 +93,7 @@ HDC CreateDC(LPCSTR /*driver*/, LPCSTR device, LPCSTR output, const void* /*init
         if (!info.isNull()) printer.setPrinterName(queue);
     }
     PrintDestination destination = DestinationOf(printer);
-    destination.printer = queue;  // a queue printing does not know yet still gets the job
+    destination.printer = QByteArray(device ? device : "");  // a queue printing does not know yet still gets the job
     return AddPrinterContext(std::move(destination), nullptr);
 }
 

@@ -1,7 +1,5 @@
 #include "platform/printing/print_service.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <chrono>
 #include <optional>
@@ -11,6 +9,8 @@
 #include <dlfcn.h>
 
 #include <cups/cups.h>
+
+#include "platform/services.h"
 
 namespace stipendo::platform {
 namespace {
@@ -157,9 +157,11 @@ PrintSubmission SubmitPrintJob(const PrintJob& job) {
         result.error = QStringLiteral("The printing library (CUPS) is not installed.");
         return result;
     }
-    QFile document(job.file);
-    if (!document.open(QIODevice::ReadOnly)) {
-        result.error = document.errorString();
+    // Read from the start through the device the document was written to: the document needs
+    // no name of its own in any folder.
+    QIODevice* document = job.document;
+    if (document == nullptr || !document->seek(0)) {
+        result.error = document ? document->errorString() : QStringLiteral("There is no document to print.");
         return result;
     }
     // A silent service is found out by the bounded check (the one the printer was chosen with,
@@ -174,7 +176,7 @@ PrintSubmission SubmitPrintJob(const PrintJob& job) {
         result.error = connection.error();
         return result;
     }
-    QByteArray queue = job.queue.toUtf8();
+    QByteArray queue = job.queue;
     if (queue.isEmpty()) {
         const char* defaultQueue = cups.cupsGetDefault2(connection.get());
         if (defaultQueue == nullptr) {
@@ -182,7 +184,7 @@ PrintSubmission SubmitPrintJob(const PrintJob& job) {
             return result;
         }
         queue = defaultQueue;
-        result.queue = QString::fromUtf8(queue);
+        result.queue = queue;
     }
     cups_option_t* options = nullptr;
     int count = 0;
@@ -198,7 +200,9 @@ PrintSubmission SubmitPrintJob(const PrintJob& job) {
         if (cups_dest_t* known = cups.cupsGetNamedDest(connection.get(), queue.constData(), nullptr)) {
             cups.cupsFreeDests(1, known);
         } else if (!connection.timedOut()) {
-            result.error = QStringLiteral("There is no print queue named \"%1\".").arg(QString::fromUtf8(queue));
+            result.error = QStringLiteral("There is no print queue named %1.")
+                               .arg(QString::fromStdString(QuotedText(
+                                   std::string_view(queue.constData(), static_cast<std::size_t>(queue.size())))));
         }
         return result;
     }
@@ -206,10 +210,10 @@ PrintSubmission SubmitPrintJob(const PrintJob& job) {
                                        1) == HTTP_STATUS_CONTINUE;
     char buffer[64 * 1024];
     while (sent) {
-        const qint64 got = document.read(buffer, sizeof buffer);
+        const qint64 got = document->read(buffer, sizeof buffer);
         if (got < 0) {
             sent = false;
-            result.error = document.errorString();
+            result.error = document->errorString();
         }
         if (got <= 0) break;
         sent =

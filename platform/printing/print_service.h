@@ -5,6 +5,7 @@
 // libraries of its own that a program that never prints need not load.
 #pragma once
 
+#include <QIODevice>
 #include <QString>
 
 #include <map>
@@ -23,16 +24,16 @@ inline constexpr int kPrintServiceWaitMs = 2000;
 bool PrintServiceAnswers();
 
 struct PrintJob {
-    QString queue;                               // empty: the default destination
-    QString file;                                // the document (PDF) to send
+    QByteArray queue;                            // the queue's name; empty: the default destination
+    QIODevice* document = nullptr;               // the document (PDF) to send, open for reading
     QString title;                               // the job's name in the queue
     std::map<std::string, std::string> options;  // CUPS job options
 };
 
 struct PrintSubmission {
     bool accepted = false;
-    QString queue;  // the queue it went to, or was meant for (the default's name when known)
-    QString error;  // why not, in CUPS's own words where it gives them
+    QByteArray queue;  // the queue it went to, or was meant for (the default's name when known)
+    QString error;     // why not, in CUPS's own words where it gives them
 };
 
 // Hands the document to the queue as one job. The job either is accepted whole or is cancelled:

@@ -7,6 +7,7 @@
 
 #include "platform/handles.h"
 #include "platform/printing/print_service.h"
+#include "platform/services.h"
 
 namespace stipendo::platform {
 namespace {
@@ -27,7 +28,7 @@ PrintDestination DestinationOf(const QPrinter& chosen) {
     if (chosen.outputFormat() == QPrinter::PdfFormat || !chosen.outputFileName().isEmpty()) {
         destination.file = QFile::encodeName(chosen.outputFileName());
     } else {
-        destination.printer = chosen.printerName();
+        destination.printer = chosen.printerName().toUtf8();
     }
     destination.layout = chosen.pageLayout();
     destination.resolution = chosen.resolution();
@@ -119,12 +120,13 @@ int PrinterContext::endDocument() {
         finished_ = true;
         return 1;
     }
-    job_->close();
     if (!written()) return fail(writeFailure());
-    // The copies are in the document already: the printer makes one of each page.
+    // The copies are in the document already: the printer makes one of each page. The document
+    // is read back through the file it was written to, which so never needs a name (where the
+    // file system allows a file without one).
     PrintJob job;
     job.queue = destination_.printer;
-    job.file = job_->fileName();
+    job.document = job_.get();
     job.title = documentName_;
     job.options = {{"copies", "1"}, {"collate", "false"}};
     job.options["sides"] = destination_.duplex == QPrinter::DuplexLongSide    ? "two-sided-long-edge"
@@ -154,9 +156,12 @@ int PrinterContext::fail(const QString& reason) {
     const bool reported = finished_;
     abandon();
     if (!reported) {
-        const QString what = !destination_.printer.isEmpty()
-                                 ? QStringLiteral("Could not print on \"%1\".").arg(destination_.printer)
-                                 : QStringLiteral("Could not print on the default printer.");
+        // The queue's name as it was given, quoted as every message quotes a name.
+        const QByteArray& queue = destination_.printer;
+        const QString what = !queue.isEmpty() ? QStringLiteral("Could not print on %1.")
+                                                    .arg(QString::fromStdString(QuotedText(std::string_view(
+                                                        queue.constData(), static_cast<std::size_t>(queue.size())))))
+                                              : QStringLiteral("Could not print on the default printer.");
         const QString text = !destination_.file.isEmpty() ? SaveFailureMessage(destination_.file, reason)
                                                           : what + QStringLiteral("\n\n") + reason;
         // Titled like the program's own warnings: with its window's caption.

@@ -21,8 +21,8 @@
 namespace stipendo::platform {
 
 struct PrintDestination {
-    QString printer;  // a print queue; empty (and no file): the default destination
-    QByteArray file;  // a PDF file to write instead of printing (the file system's bytes)
+    QByteArray printer;  // a print queue's name as given; empty (and no file): the default destination
+    QByteArray file;     // a PDF file to write instead of printing (the file system's bytes)
     QPageLayout layout;
     int resolution = 600;
     QPrinter::DuplexMode duplex = QPrinter::DuplexNone;

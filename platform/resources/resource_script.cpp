@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 
+#include "platform/services.h"
 #include "platform/text.h"
 #include "platform/win16.h"
 
@@ -335,10 +336,10 @@ private:
             const int line = current_.line;
             const std::string file = expectString();
             const std::optional<std::string> header = reader_ ? reader_(file) : std::nullopt;
-            if (!header) throw ResourceScriptError("line " + std::to_string(line) + ": cannot include " + file);
-            // Refusals name the #include's line, then the header and its own line.
-            std::string shown = file;
-            for (char& c : shown) c = static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
+            // Refusals name the #include's line, then the header (quoted as every message
+            // quotes a name) and its own line.
+            const std::string shown = QuotedText(file);
+            if (!header) throw ResourceScriptError("line " + std::to_string(line) + ": cannot include " + shown);
             ReadHeaderSymbols(*header, "line " + std::to_string(line) + ": " + shown, symbols_);
         } else if (isWord("DEFINE")) {
             advance();
@@ -409,7 +410,7 @@ private:
             accelerator.control = key.size() == 2 && key[0] == '^';
             const char letter = key.empty() ? '\0' : key.back();
             if ((key.size() != 1 && !accelerator.control) || !IsAsciiLetter(letter)) {
-                throw ResourceScriptError("line " + std::to_string(line) + ": bad key \"" + key + "\"");
+                throw ResourceScriptError("line " + std::to_string(line) + ": bad key " + QuotedText(key));
             }
             accelerator.key = AsciiUpper(letter);
             expectComma();

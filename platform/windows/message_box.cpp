@@ -9,6 +9,7 @@
 
 #include "platform/handles.h"
 #include "platform/testing.h"
+#include "platform/text.h"
 #include "platform/windows/window_frame.h"
 
 namespace stipendo::platform::testing {
@@ -36,21 +37,10 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     if (handled) return answer;
 
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
-        // No windows in this process (the command line): the text goes to standard error, with
-        // any control character in it (from a file or queue name) escaped, not sent raw to the
-        // terminal.
-        std::string shown;
-        for (const char* c = text ? text : ""; *c != '\0'; ++c) {
-            const auto byte = static_cast<unsigned char>(*c);
-            const bool next1 = (static_cast<unsigned char>(c[1]) & 0xE0) == 0x80;  // C1, as UTF-8: C2 80 to C2 9F
-            if ((byte < 0x20 && *c != '\n' && *c != '\t') || byte == 0x7F || (byte == 0xC2 && next1)) {
-                char escape[8];
-                std::snprintf(escape, sizeof escape, "\\x%02X", byte == 0xC2 ? static_cast<unsigned char>(*++c) : byte);
-                shown += escape;
-            } else {
-                shown += *c;
-            }
-        }
+        // No windows in this process (the command line): the text goes to standard error. The
+        // names in it were quoted when it was made; the rest (a print service's own words, for
+        // one) reaches the terminal with its control characters escaped too, its lines kept.
+        const std::string shown = ShownMessage(text ? text : "");
         std::fprintf(stderr, "%s\n", shown.c_str());
         return IDOK;
     }

@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QRegularExpression>
@@ -10,16 +11,27 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <dirent.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/killed_at_rename.h"
 #include "tests/support/no_unnamed_files.h"
 #include "tests/support/private_cups.h"
 #include "tests/support/save_targets.h"
+#include "tests/support/session_bus.h"
 #include "tests/support/test_locales.h"
 
 namespace {
@@ -338,6 +350,45 @@ TEST(CommandLineTest, APdfFileNameIsKeptByteForByte) {
     unlink((QFile::encodeName(folder.path()) + "/\xe9 chart.pdf").constData());  // which QDir cannot name
 }
 
+// A file or queue name in a print failure reaches the terminal as every argument in a message
+// does: quoted, escaped (control characters, bidi overrides, bytes that are not UTF-8) and cut,
+// never raw or made into other characters.
+TEST(CommandLineTest, NamesInPrintFailuresAreEscapedAndCut) {
+    stipendo::testing::PrivateCups cups;
+    const bool scheduler = stipendo::testing::PrivateCups::schedulerInstalled() && cups.start();
+    struct Case {
+        const char* name;
+        QByteArray arguments;  // for the shell, after "print 5"
+        QByteArray failure;    // standard error, whole
+    };
+    const QByteArray longQueue(300, 'q');
+    const QByteArray shownQueue = "\"" + QByteArray(64, 'q') + "\"... (300 bytes)";
+    // Without a scheduler the print service is out of reach; with one, it knows no such queue.
+    const QByteArray queueReason = scheduler ? "There is no print queue named " + shownQueue + "."
+                                             : QByteArray("The print service cannot be reached.");
+    const Case cases[] = {
+        {"a PDF in no folder", "--pdf \"$(printf '/nonexistent/a\\tb\\351\\342\\200\\256.pdf')\"",
+         "Could not save \"/nonexistent/a\\tb\\xE9\\u202E.pdf\".\n\nNo such file or directory\n"},
+        {"a long queue name", "--printer " + longQueue,
+         "Could not print on " + shownQueue + ".\n\n" + queueReason + "\n"},
+        {"a queue name with a line break", "--printer \"$(printf 'a\\nb\\033[2J')\"",
+         "Could not print on \"a\\nb\\x1B[2J\"."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcessEnvironment environment = NoDisplay();
+        if (scheduler) environment.insert("CUPS_SERVER", cups.serverSocket());
+        QProcess shell;
+        shell.setProcessEnvironment(environment);
+        shell.start("sh", {"-c", "exec \"$0\" print 5 " + QString::fromUtf8(c.arguments), STIPENDO_PROGRAM});
+        ASSERT_TRUE(shell.waitForFinished(60000));
+        EXPECT_EQ(shell.exitCode(), 1);
+        const QByteArray errors = shell.readAllStandardError();
+        EXPECT_TRUE(c.failure.endsWith('\n') ? errors == c.failure : errors.startsWith(c.failure))
+            << errors.toStdString();
+    }
+}
+
 TEST(CommandLineTest, CtrlCCancelsAPrintAndLeavesNothing) {
     QTemporaryDir folder;
     QFile old(folder.filePath("chart.pdf"));
@@ -360,6 +411,55 @@ TEST(CommandLineTest, CtrlCCancelsAPrintAndLeavesNothing) {
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "the old file");
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"chart.pdf"});
+}
+
+// A print killed at the worst moment (the new PDF whole and named beside the old one, not yet
+// renamed over it) leaves that file; the next write of the same file removes it. Only a file
+// of that write's own making goes: not a user's file of a like name, not one a writer still
+// holds, not a link or a folder.
+TEST(CommandLineTest, APdfLeftByAKilledPrintIsRemovedByTheNextPrintOfIt) {
+    if (!stipendo::testing::kKillAtRenameWorks) GTEST_SKIP() << "the kill at a rename works on x86-64 only";
+    QTemporaryDir folder;
+    const auto write = [&](const QString& name, const QByteArray& text) {
+        QFile file(folder.filePath(name));
+        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+    };
+    ASSERT_TRUE(write("chart.pdf", "the old file"));
+    QProcess killed;
+    killed.setProcessEnvironment(NoDisplay());
+    killed.setChildProcessModifier([] {
+        if (!stipendo::testing::KillAtRename()) _exit(127);
+    });
+    killed.start(QStringLiteral(STIPENDO_PROGRAM), {"print", "5", "--pdf", folder.filePath("chart.pdf")});
+    ASSERT_TRUE(killed.waitForFinished(60000));
+    ASSERT_EQ(killed.exitStatus(), QProcess::CrashExit) << killed.readAllStandardError().toStdString();
+    const QRegularExpression leftover("^chart\\.pdf\\.stipendo-\\w{6}$");
+    const QStringList left = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).filter(leftover);
+    ASSERT_EQ(left.size(), 1) << QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString();
+    QFile whole(folder.filePath(left[0]));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(whole.readAll().trimmed().endsWith("%%EOF")) << "the file left is not the whole PDF";
+    whole.close();
+
+    // Beside it, what is not such a file: a user's, one a writer holds, a link and a folder.
+    ASSERT_TRUE(write("chart.pdf.backup", "the user's"));
+    ASSERT_TRUE(write("chart.pdf.stipendo-Locked", "being written"));
+    QFile held(folder.filePath("chart.pdf.stipendo-Locked"));
+    ASSERT_TRUE(held.open(QIODevice::ReadOnly));
+    ASSERT_EQ(flock(held.handle(), LOCK_EX | LOCK_NB), 0);
+    ASSERT_TRUE(QFile::link(folder.filePath("chart.pdf.backup"), folder.filePath("chart.pdf.stipendo-Linked")));
+    ASSERT_TRUE(QDir(folder.path()).mkdir("chart.pdf.stipendo-Folder"));
+
+    const Outcome next = Stipendo({"print", "5", "--pdf", folder.filePath("chart.pdf")});
+    EXPECT_EQ(next.exitCode, 0) << next.err.toStdString();
+    QStringList after =
+        QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    after.sort();
+    EXPECT_EQ(after, QStringList({"chart.pdf", "chart.pdf.backup", "chart.pdf.stipendo-Folder",
+                                  "chart.pdf.stipendo-Linked", "chart.pdf.stipendo-Locked"}));
+    QFile printed(folder.filePath("chart.pdf"));
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(printed.readAll().startsWith("%PDF"));
 }
 
 // Where the file system has no unnamed files (vfat, NFS, FUSE), a document is written under a
@@ -398,7 +498,7 @@ TEST(CommandLineTest, SignalsStopAPrintAndLeaveNothingWhereFilesMustBeNamed) {
             process.start(QStringLiteral(STIPENDO_PROGRAM), arguments);
             ASSERT_TRUE(process.waitForStarted());
             // The document being written, under its own name.
-            const QRegularExpression document(toQueue ? "^stipendo-\\w{6}\\.pdf$" : "^chart\\.pdf\\.\\w{6}$");
+            const QRegularExpression document(toQueue ? "^stipendo-\\w{6}\\.pdf$" : "^chart\\.pdf\\.stipendo-\\w{6}$");
             QStringList files;
             for (int i = 0; i < 1000 && files.filter(document).isEmpty() && process.state() == QProcess::Running; ++i) {
                 QThread::msleep(20);
@@ -459,9 +559,64 @@ TEST(CommandLineTest, ARunningWindowCopyIsLeftAloneAndTheWindowNeedsADisplay) {
     EXPECT_TRUE(noWindow.err.contains("no display")) << noWindow.err.toStdString();
 }
 
+// A Wayland display that no compositor serves (left in an ssh or tmux session's environment,
+// or named outright) is said in one line, as a display that cannot be opened is, and the window
+// exits 1 rather than being aborted by the toolkit.
+TEST(CommandLineTest, AWaylandDisplayWithNoCompositorIsSaidInOneLine) {
+    QTemporaryDir runtime;
+    // A socket left behind by a compositor that has gone: there, but no one listens.
+    const QString stale = runtime.filePath("wayland-stale");
+    {
+        const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(stale);
+        ASSERT_LT(static_cast<std::size_t>(path.size()), sizeof address.sun_path);
+        std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+        ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ::close(socket);  // bound, never listened, closed: the file stays
+    }
+    struct Case {
+        const char* name;
+        QStringList set;  // NAME=value
+        QString said;
+    };
+    const Case cases[] = {
+        {"no such display",
+         {"WAYLAND_DISPLAY=wayland-gone", "XDG_SESSION_TYPE=wayland"},
+         "the Wayland display \"wayland-gone\" cannot be reached"},
+        {"a socket no one listens at",
+         {"WAYLAND_DISPLAY=wayland-stale", "XDG_SESSION_TYPE=wayland"},
+         "the Wayland display \"wayland-stale\" cannot be reached"},
+        {"Wayland named, none there",
+         {"QT_QPA_PLATFORM=wayland"},
+         "the Wayland display \"wayland-0\" cannot be reached"},
+        {"a whole path named",
+         {"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=" + stale},
+         "the Wayland display \"" + stale + "\" cannot be reached"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcessEnvironment environment = NoDisplay();
+        environment.insert("XDG_RUNTIME_DIR", runtime.path());
+        for (const QString& entry : c.set) environment.insert(entry.section('=', 0, 0), entry.section('=', 1));
+        const Outcome run = Stipendo({}, environment);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.startsWith("Stipendo: " + c.said)) << run.err.toStdString();
+        EXPECT_TRUE(run.err.endsWith("; the window needs one (the command line does not: see --help)\n"))
+            << run.err.toStdString();
+    }
+    EXPECT_EQ(QDir(runtime.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+              QStringList{"wayland-stale"});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The window some tests start gets a session bus of the run's own, not the desktop's.
+    stipendo::testing::SessionBus bus;
+    qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray::fromStdString(bus.address()));
     QCoreApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
@@ -671,3 +826,115 @@ TEST(CommandLineTest, AWorkbookThatCannotBeWrittenKeepsTheOldOneByteForByte) {
 
 }  // namespace
 }  // namespace stipendo
+// The names made in a folder while a watch on it lives, even those gone again at once.
+class FolderWatch {
+public:
+    explicit FolderWatch(const QString& folder) : folder_(folder) {
+        descriptor_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (descriptor_ >= 0)
+            inotify_add_watch(descriptor_, QFile::encodeName(folder).constData(), IN_CREATE | IN_MOVED_TO);
+    }
+    ~FolderWatch() {
+        if (descriptor_ >= 0) close(descriptor_);
+    }
+    FolderWatch(const FolderWatch&) = delete;
+    FolderWatch& operator=(const FolderWatch&) = delete;
+
+    bool watching() const { return descriptor_ >= 0; }
+    // The names made since the last call.
+    QStringList made() {
+        QStringList names;
+        alignas(inotify_event) char buffer[4096];
+        ssize_t got = 0;
+        while ((got = read(descriptor_, buffer, sizeof buffer)) > 0) {
+            for (char* at = buffer; at < buffer + got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if (event->len > 0) names << QFile::decodeName(event->name);
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return names;
+    }
+
+private:
+    QString folder_;
+    int descriptor_ = -1;
+};
+
+// A print makes no folder and no file of its own anywhere, not even for a moment: not in the
+// temporary folder (a queue's document is a file with no name there), the runtime folder (where
+// one is named, and where the one named is not there or not private) or the home folder. In the
+// working folder it makes the PDF alone (under a name of its own until it is whole); to a queue,
+// nothing there either.
+TEST(CommandLineTest, APrintMakesNoFolderOrFileOfItsOwnEvenForAMoment) {
+    stipendo::testing::PrivateCups cups;
+    const bool queue = stipendo::testing::PrivateCups::schedulerInstalled() && cups.start();
+    if (!queue) std::printf("(no CUPS scheduler here: PDF files only; %s)\n", qPrintable(cups.error()));
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    QDir folder(root.path());
+    for (const char* name : {"tmp", "home", "work", "runtime", "open"}) ASSERT_TRUE(folder.mkdir(name));
+    ASSERT_TRUE(QFile::setPermissions(folder.filePath("open"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                   QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                                   QFileDevice::ExeOther));
+    ASSERT_TRUE(QFile::setPermissions(folder.filePath("runtime"),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    struct Case {
+        const char* name;
+        std::optional<QString> runtime;  // XDG_RUNTIME_DIR, or unset
+    };
+    const Case cases[] = {
+        {"no runtime folder", std::nullopt},
+        {"a private runtime folder", folder.filePath("runtime")},
+        {"a runtime folder that is not there", folder.filePath("missing")},
+        {"a runtime folder open to others", folder.filePath("open")},
+    };
+    for (const Case& c : cases) {
+        for (const bool toQueue : {false, true}) {
+            if (toQueue && !queue) continue;
+            SCOPED_TRACE(std::string(c.name) + (toQueue ? ", to a queue" : ", to a PDF"));
+            QProcessEnvironment environment = NoDisplay();
+            environment.remove("XDG_RUNTIME_DIR");
+            if (c.runtime) environment.insert("XDG_RUNTIME_DIR", *c.runtime);
+            environment.insert("TMPDIR", folder.filePath("tmp"));
+            environment.insert("HOME", folder.filePath("home"));
+            if (toQueue) environment.insert("CUPS_SERVER", cups.serverSocket());
+            std::vector<std::unique_ptr<FolderWatch>> watches;
+            for (const char* name : {"tmp", "home", "work", "runtime", "open"}) {
+                watches.push_back(std::make_unique<FolderWatch>(folder.filePath(name)));
+                ASSERT_TRUE(watches.back()->watching());
+            }
+            QProcess process;
+            process.setProcessEnvironment(environment);
+            process.setWorkingDirectory(folder.filePath("work"));
+            process.start(QStringLiteral(STIPENDO_PROGRAM),
+                          QStringList{"print", "5", "10"} +
+                              (toQueue ? QStringList{"--printer", "StipendoTest"} : QStringList{"--pdf", "x.pdf"}));
+            ASSERT_TRUE(process.waitForFinished(60000));
+            EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+            if (toQueue) {
+                EXPECT_TRUE(cups.waitForJob(30000).startsWith("%PDF"));
+            }
+            // (To a queue, the print service's own library fetches the queue's description into
+            // short-lived files of its own there, and removes them; none is the program's.)
+            const QStringList temporary = watches[0]->made();
+            EXPECT_EQ((toQueue ? temporary.filter(QRegularExpression("^stipendo")) : temporary), QStringList{})
+                << temporary.join(' ').toStdString();
+            EXPECT_EQ(QDir(folder.filePath("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                      QStringList{});
+            EXPECT_EQ(watches[1]->made(), QStringList{}) << "in the home folder";
+            const QStringList work = watches[2]->made();
+            if (toQueue) {
+                EXPECT_EQ(work, QStringList{});
+            } else {
+                ASSERT_EQ(work.size(), 2) << work.join(' ').toStdString();
+                EXPECT_TRUE(work[0].startsWith("x.pdf.stipendo-")) << work[0].toStdString();
+                EXPECT_EQ(work[1], "x.pdf");  // renamed over it when whole
+                ASSERT_TRUE(QFile::remove(folder.filePath("work/x.pdf")));
+            }
+            EXPECT_EQ(watches[3]->made(), QStringList{}) << "in the private runtime folder";
+            EXPECT_EQ(watches[4]->made(), QStringList{}) << "in the runtime folder open to others";
+            EXPECT_FALSE(QFileInfo::exists(folder.filePath("missing"))) << "the runtime folder named was made";
+        }
+    }
+}

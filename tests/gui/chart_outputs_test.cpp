@@ -14,6 +14,7 @@
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -282,18 +283,17 @@ TEST_F(ChartOutputsTest, TheSaveDialogSaysWhyANameCannotBeUsedAndStaysOpen) {
     EXPECT_EQ(saveOffered, std::vector<bool>(std::size(cases), true)) << "Save was greyed for a name it could explain";
     EXPECT_TRUE(warningsFit) << "a warning did not fit on the screen";
     ASSERT_EQ(warnings.size(), std::size(cases));
-    // The name on its line, a line break shown as its picture, then the reason.
+    // The name quoted as every message quotes one, a line break escaped, then the reason.
     EXPECT_EQ(warnings[0],
-              "Stipendo: Could not save \"" + folder.filePath("wage\u240Achart.csv") + "\".\n\n" + cases[0].reason);
+              "Stipendo: Could not save \"" + folder.filePath("wage\\nchart.csv") + "\".\n\n" + cases[0].reason);
     for (std::size_t i = 1; i < std::size(cases); ++i) {
         SCOPED_TRACE(i);
-        // A name or path too long for the box is cut in its middle.
+        // A name or path too long for the box is cut, with its length.
         const QString& warning = warnings[static_cast<qsizetype>(i)];
         EXPECT_TRUE(warning.startsWith("Stipendo: Could not save \"" + folder.path())) << warning.toStdString();
-        EXPECT_TRUE(warning.contains(QStringLiteral("\u2026"))) << warning.toStdString();
-        EXPECT_TRUE(warning.endsWith("chart.csv\".\n\n" + cases[i].reason) ||
-                    warning.endsWith("w.csv\".\n\n" + cases[i].reason))
+        EXPECT_TRUE(warning.contains(QRegularExpression("\"\\.\\.\\. \\(\\d+ bytes\\)\\.\\n\\n")))
             << warning.toStdString();
+        EXPECT_TRUE(warning.endsWith(cases[i].reason)) << warning.toStdString();
     }
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"odd\nfolder"});

@@ -17,12 +17,16 @@
 #include <QThread>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/support/session_bus.h"
 #include "tests/support/wait_until.h"
 
 namespace {
@@ -71,6 +75,12 @@ public:
         QFile display(path_ + "/display");
         if (display.open(QIODevice::ReadOnly)) xDisplay_ = QString::fromUtf8(display.readAll()).trimmed();
         environment_.insert("WAYLAND_DISPLAY", waylandDisplay());
+        // The desktop's session bus, for the window's accessibility bridge; none of the machine's.
+        std::vector<std::string> busEnvironment;
+        for (const QString& entry : environment_.toStringList()) busEnvironment.push_back(entry.toStdString());
+        busEnvironment.push_back("DISPLAY=" + xDisplay_.toStdString());
+        bus_ = std::make_unique<stipendo::testing::SessionBus>(busEnvironment, root ? kUnprivileged : geteuid());
+        environment_.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromStdString(bus_->address()));
         start(keyboard_, {"wtype", "-s", "600000"}, environment_);
         ready_ = !xDisplay_.isEmpty() && WaitUntil([&] { return !ipcSocket().isEmpty(); }, 5000);
     }
@@ -82,6 +92,7 @@ public:
             if (!process->waitForFinished(5000)) process->kill();
             process->waitForFinished(2000);
         }
+        bus_.reset();
     }
 
     bool ready() const { return ready_; }
@@ -175,6 +186,7 @@ private:
     QProcess sway_;
     QProcess keyboard_;
     QProcess program_;
+    std::unique_ptr<stipendo::testing::SessionBus> bus_;
     QElapsedTimer started_;
     bool ready_ = false;
 };

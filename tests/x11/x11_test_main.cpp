@@ -1,5 +1,6 @@
 // Tests on a real X display: a private Xvfb server of their own, no window manager unless a
-// test starts one, the xcb platform, and real key and mouse events sent through the X server.
+// test starts one, the xcb platform, and real key and mouse events sent through the X server;
+// a session bus, runtime and configuration folders of their own.
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,6 +12,8 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "tests/support/session_bus.h"
 
 namespace {
 
@@ -58,6 +61,10 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     int result = 1;
     {
+        // A session bus of this run's own, for the accessibility bridge of the windows it shows
+        // (the test's and the program's), gone with the run.
+        stipendo::testing::SessionBus bus;
+        setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str(), 1);
         // A run may ask for another monospace face than the machine's, through a fontconfig
         // file of its own (the machine's settings and one preference more).
         QTemporaryDir fonts;
