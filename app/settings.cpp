@@ -76,6 +76,10 @@ std::string Keep(const char* name, std::string (*textOf)(std::string_view previo
 
 RememberedSettings LoadSettings() {
     RememberedSettings settings;
+    // With no folder to keep settings in there is nothing to read: the defaults stand, and the
+    // user hears of it when a choice cannot be kept.
+    char path[16];
+    if (GetSettingsFilePath(kPayBasisSettingsName, path, sizeof path) < 0) return settings;
     SettingsProblem problem;
     if (const SettingsFile file = ReadFile(kPayBasisSettingsName); file.read != 0) {
         std::optional<PayBasis> basis;

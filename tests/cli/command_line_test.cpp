@@ -157,7 +157,8 @@ TEST(CommandLineTest, RefusalsAndUnreadableCommandLines) {
         {{"chart", "5", "--type", "\x1b[2J\u202Eevil\tx"},
          "stipendo: unknown wage type \"\\x1B[2J\\u202Eevil\\tx\" (hourly"},
         {{"chart", "5", "--format", QString(10000, 'x')},
-         "stipendo: unknown format \"" + QString(64, 'x') + "\"... (10000 bytes) (text, csv or json)" + usage},
+         "stipendo: unknown format \"" + QString(64, 'x') + "\"... (10000 bytes) (text, csv, json, xlsx or ods)" +
+             usage},
         // An empty or blank figure, or one that ends in an exponent, is no figure.
         {{"chart", ""}, "stipendo: cannot read \"\" as an amount\n"},
         {{"chart", "  ", "10"}, "stipendo: cannot read \"  \" as an amount\n"},
