@@ -591,7 +591,8 @@ struct PRINTDLG {
 };
 
 // A printer's context without the Print dialog: `device` names a print queue (empty or nullptr:
-// the default destination), or `output` a PDF file to write instead. The page is the queue's
+// the default destination), or `output` a PDF file to write instead ("-": standard output, written
+// once the document is whole). The page is the queue's
 // default paper, or the locale's for a file. The driver and initialisation data are not used.
 HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* initData);
 

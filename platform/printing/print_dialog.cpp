@@ -79,7 +79,12 @@ HDC CreateDC(LPCSTR /*driver*/, LPCSTR device, LPCSTR output, const void* /*init
         // of 10 points at 1200 dots an inch. Made directly, without loading the printing
         // libraries or waiting on a service that may not answer.
         PrintDestination destination;
-        destination.file = file;
+        // "-" is standard output, as other tools take it.
+        if (file == "-") {
+            destination.standardOutput = true;
+        } else {
+            destination.file = file;
+        }
         destination.resolution = 1200;
         const QPageSize paper(QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
                                                                                                  : QPageSize::A4);

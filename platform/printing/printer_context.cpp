@@ -3,7 +3,11 @@
 #include <QDir>
 #include <QGuiApplication>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/handles.h"
 #include "platform/printing/print_service.h"
@@ -81,6 +85,27 @@ QPainter* PrinterContext::painter() {
     return &painter_;
 }
 
+// The whole document onto standard output (a pipe or a file the caller opened), only once it is
+// complete, so that a cancelled or failed job writes nothing there.
+int PrinterContext::sendToStandardOutput() {
+    if (!job_->seek(0)) return fail(job_->errorString());
+    char block[64 * 1024];
+    for (qint64 read; (read = job_->read(block, sizeof block)) > 0;) {
+        for (qint64 done = 0; done < read;) {
+            const ssize_t wrote = ::write(STDOUT_FILENO, block + done, static_cast<std::size_t>(read - done));
+            if (wrote < 0 && errno == EINTR) continue;
+            if (wrote <= 0) {
+                return fail(QStringLiteral("The standard output cannot be written: %1.")
+                                .arg(QString::fromLocal8Bit(std::strerror(errno))));
+            }
+            done += wrote;
+        }
+    }
+    job_->remove();
+    finished_ = true;
+    return 1;
+}
+
 int PrinterContext::startDocument(const QString& name) {
     if (painter_.isActive() || finished_ || output().isOpen()) return SP_ERROR;
     documentName_ = name;
@@ -121,6 +146,7 @@ int PrinterContext::endDocument() {
         return 1;
     }
     if (!written()) return fail(writeFailure());
+    if (destination_.standardOutput) return sendToStandardOutput();
     // The copies are in the document already: the printer makes one of each page. The document
     // is read back through the file it was written to, which so never needs a name (where the
     // file system allows a file without one).
@@ -163,7 +189,9 @@ int PrinterContext::fail(const QString& reason) {
                                                         queue.constData(), static_cast<std::size_t>(queue.size())))))
                                               : QStringLiteral("Could not print on the default printer.");
         const QString text = !destination_.file.isEmpty() ? SaveFailureMessage(destination_.file, reason)
-                                                          : what + QStringLiteral("\n\n") + reason;
+                             : destination_.standardOutput
+                                 ? QStringLiteral("Could not write the PDF to the standard output.\n\n") + reason
+                                 : what + QStringLiteral("\n\n") + reason;
         // Titled like the program's own warnings: with its window's caption.
         const QString caption = owner_ ? WindowTitle(owner_) : QGuiApplication::applicationDisplayName();
         MessageBox(owner_, text.toUtf8().constData(), caption.toUtf8().constData(), MB_OK | MB_ICONEXCLAMATION);

@@ -21,8 +21,9 @@
 namespace stipendo::platform {
 
 struct PrintDestination {
-    QByteArray printer;  // a print queue's name as given; empty (and no file): the default destination
-    QByteArray file;     // a PDF file to write instead of printing (the file system's bytes)
+    QByteArray printer;           // a print queue's name as given; empty (and no file): the default destination
+    QByteArray file;              // a PDF file to write instead of printing (the file system's bytes)
+    bool standardOutput = false;  // the PDF goes to standard output, once whole, instead
     QPageLayout layout;
     int resolution = 600;
     QPrinter::DuplexMode duplex = QPrinter::DuplexNone;
@@ -51,6 +52,7 @@ private:
     int startDocument(const QString& name);
     int endPage();
     int endDocument();
+    int sendToStandardOutput();
     void abandon();
     // Reports the failure once, throws the document away, and answers SP_ERROR.
     int fail(const QString& reason);

@@ -939,3 +939,29 @@ TEST(CommandLineTest, APrintMakesNoFolderOrFileOfItsOwnEvenForAMoment) {
         }
     }
 }
+
+namespace stipendo {
+namespace {
+
+TEST(CommandLineTest, APdfToStandardOutputWithADashNeverToATerminal) {
+    QTemporaryDir folder;
+    QProcess process;
+    process.setProcessEnvironment(NoDisplay());
+    process.setWorkingDirectory(folder.path());
+    process.setStandardOutputFile(folder.filePath("out.pdf"));
+    process.start(QStringLiteral(STIPENDO_PROGRAM), {"print", "5", "10", "--pdf", "-"});
+    process.waitForFinished(60000);
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_TRUE(PdfText(folder.filePath("out.pdf")).contains("Hourly wages between 5.00 and 10.00"));
+    EXPECT_FALSE(QFile::exists(folder.filePath("-")));  // no file named "-"
+    QProcess terminal;
+    terminal.setProcessEnvironment(NoDisplay());
+    terminal.start("script", {"-qec", QStringLiteral(STIPENDO_PROGRAM) + " print 5 --pdf -", "/dev/null"});
+    terminal.waitForFinished(60000);
+    const QString said = QString::fromUtf8(terminal.readAllStandardOutput());
+    EXPECT_EQ(terminal.exitCode(), 2) << said.toStdString();
+    EXPECT_TRUE(said.contains("stipendo: a PDF is not written to a terminal")) << said.toStdString();
+}
+
+}  // namespace
+}  // namespace stipendo
