@@ -244,6 +244,14 @@ TEST(CommandLineTest, AnotherPayWeekAndChosenColumns) {
     const Outcome paidWeeks = Stipendo({"chart", "48000", "--type", "yearly", "--weeks-per-year=48", "--days-per-week",
                                         "4", "--format", "json", "--columns", "daily,hourly"});
     EXPECT_EQ(paidWeeks.out, "[\n  {\"daily\": 250.00, \"hourly\": 25.00}\n]\n");
+    // A figure of the basis is what a field would show: 37.125 is 37.12, on the page and in the
+    // amounts; 40.001 is the default 40.
+    EXPECT_EQ(Stipendo({"chart", "20", "--hours-per-week", "37.125", "--format", "csv"}).out,
+              "Hourly,Weekly,Monthly,Yearly\r\n20.00,742.40,3217.07,38604.80\r\n");
+    EXPECT_EQ(Stipendo({"chart", "20", "--hours-per-week", "40.001"}).out, Stipendo({"chart", "20"}).out);
+    QTemporaryDir folder;
+    ASSERT_EQ(Stipendo({"print", "20", "--hours-per-week", "37.125", "--pdf", folder.filePath("b.pdf")}).exitCode, 0);
+    EXPECT_TRUE(PdfText(folder.filePath("b.pdf")).contains("37.12 hours a week, 52 weeks a year"));
     // A figure of the basis out of range or not read whole: the warning, exit 2.
     struct Case {
         QStringList arguments;
