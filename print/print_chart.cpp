@@ -24,12 +24,14 @@ void Measure(HDC printer, PageLayout& layout) {
     layout.centre = layout.charWidth * layout.lineChars / 2;
 }
 
-// Sets the page's type smaller, evenly, until a row of `rowChars` characters fits the page's
-// width, and never below six points; the printer's own font where it fits already.
+// Where a row of `rowChars` characters is wider than the page, sets the page's type smaller,
+// evenly, until the row fits inside the frame's margins (two characters each side), and never
+// below six points; the printer's own font where the row fits the page already.
 void FitRows(HDC printer, std::size_t rowChars, PageLayout& layout) {
     const long width = GetDeviceCaps(printer, HORZRES);
+    if (static_cast<long>(rowChars) * layout.charWidth <= width) return;
+    rowChars += 4;
     const auto fits = [&] { return static_cast<long>(rowChars) * layout.charWidth <= width; };
-    if (fits()) return;
     TEXTMETRIC own{};
     GetTextMetrics(printer, &own);
     const int dpi = std::max(1, GetDeviceCaps(printer, LOGPIXELSY));
