@@ -6,6 +6,7 @@
 #include "app/pay_basis_dialog.h"
 #include "app/print_command.h"
 #include "app/settings.h"
+#include "platform/services.h"
 #include "res/ids.h"
 #include "ui/about.h"
 #include "ui/center_window.h"

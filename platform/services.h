@@ -22,6 +22,15 @@
 // with the whole text's length.
 std::string QuotedText(std::string_view text, std::size_t maxCharacters = 64);
 
+// ---- A list box's column header ------------------------------------------------------------
+
+// A list box message of the program's own: wParam is a static control (nullptr: none) that is
+// the list's column header. From then on the header's text scrolls sideways with the rows, by
+// the same pixels, so each column's title stays over its column; the static itself stays in
+// place and clips its text. Give it the list's font. Answers LB_OKAY, or LB_ERR when wParam is
+// no static.
+inline constexpr UINT LB_SETCOLUMNHEADER = WM_USER + 100;
+
 // ---- Files written whole ---------------------------------------------------------------------
 
 // Writes `size` bytes of `data` as the whole of the file `path`: beside the file it replaces

@@ -280,11 +280,6 @@ inline constexpr UINT LB_GETCOUNT = 0x018B;
 // Left and Right, the bar and Shift with the wheel scroll the rows sideways.
 inline constexpr UINT LB_GETHORIZONTALEXTENT = 0x0193;
 inline constexpr UINT LB_SETHORIZONTALEXTENT = 0x0194;
-// The program's own addition: wParam is a static control (nullptr: none) that is the list's
-// column header. From then on the header's text scrolls sideways with the rows, by the same
-// pixels, so each column's title stays over its column; the static itself stays in place and
-// clips its text. Give it the list's font. Answers LB_OKAY, or LB_ERR when wParam is no static.
-inline constexpr UINT LB_SETCOLUMNHEADER = WM_USER + 100;
 inline constexpr LRESULT LB_OKAY = 0;
 inline constexpr LRESULT LB_ERR = -1;
 inline constexpr LRESULT LB_ERRSPACE = -2;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/resources/resource_script.h"
+#include "platform/services.h"
 #include "platform/win16.h"
 
 namespace stipendo::platform {

@@ -9,7 +9,8 @@
 
 #include <functional>
 
-#include "platform/handles.h"
+#include "platform//handles.h"
+#include "platform/services.h"
 #include "platform/windows/controls.h"
 #include "platform/windows/dialog_manager.h"
 #include "tests/gui/control_dialogs.h"

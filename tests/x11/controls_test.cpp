@@ -6,7 +6,8 @@
 #include <QScreen>
 #include <QScrollBar>
 
-#include "platform/windows/controls.h"
+#include "platform//windows/controls.h"
+#include "platform/services.h"
 #include "tests/gui/control_dialogs.h"
 #include "tests/x11/x11_fixture.h"
 
