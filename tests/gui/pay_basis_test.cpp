@@ -296,3 +296,41 @@ TEST_F(PayBasisTest, DefaultsAndTheOvertimeRateIsKeptAsItsFieldShowsIt) {
 
 }  // namespace
 }  // namespace stipendo::testing
+
+namespace stipendo::testing {
+namespace {
+
+TEST_F(PayBasisTest, WithNoFolderToKeepItTheBasisLastsForTheSessionAndTheUserIsToldOnce) {
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    const QByteArray home = qgetenv("HOME");
+    qputenv("XDG_CONFIG_HOME", "relative/config");
+    qunsetenv("HOME");
+    RunProgram([&](HWND main) {
+        EXPECT_TRUE(messageBoxes.empty());  // nothing to read, nothing to say at start
+        for (const char* hours : {"37.5", "35"}) {
+            Soon([&] {
+                const HWND box = OpenBox("Pay Basis");
+                SetDlgItemText(box, IDC_BASIS_HOURS, hours);
+                SendMessage(box, WM_COMMAND, IDC_BASIS_OK, 0);
+            });
+            SendMessage(main, WM_COMMAND, IDM_BASIS, 0);
+        }
+        EXPECT_EQ(State(main).shown.basis.hoursPerWeek, 35.0);  // in force all the same
+    });
+    const auto restore = [](const char* name, const QByteArray& value) {
+        if (value.isNull()) {
+            qunsetenv(name);
+        } else {
+            qputenv(name, value);
+        }
+    };
+    restore("XDG_CONFIG_HOME", config);
+    restore("HOME", home);
+    ASSERT_EQ(messageBoxes.size(), 1u);
+    EXPECT_NE(messageBoxes[0].text.find("There is no usable configuration folder"), std::string::npos)
+        << messageBoxes[0].text;
+    EXPECT_FALSE(QDir("relative").exists());  // nothing made under the working folder
+}
+
+}  // namespace
+}  // namespace stipendo::testing
