@@ -126,8 +126,6 @@ void PercentSteps(Chart& chart, std::int64_t percent, AddRow addRow) {
 
 }  // namespace
 
-bool Chart::shows(PayPeriod period) const { return std::find(periods.begin(), periods.end(), period) != periods.end(); }
-
 std::string WageRangeMessage(std::optional<PayPeriod> type) {
     // A type the program does not know is only refused for figures no type accepts; show the
     // widest bounds any type has.
@@ -185,7 +183,7 @@ void ComputeChart(const ChartRequest& request, Chart& chart) {
     const double step = increment.percent ? TidiedFigure(increment.value) : increment.value;
     chart.inputs = {start, end, step, increment.percent};
     // A percentage in hundredths of a percent, as its field shows it; 0 when out of range.
-    const bool percentInRange = increment.percent && step >= 0.01 && step <= 100.0;
+    const bool percentInRange = increment.percent && step >= kMinimumPercent && step <= kMaximumPercent;
     const std::int64_t percent = percentInRange ? CentsOf(FormatAmount(step)) : 0;
     if (request.steps && IsAmountFigure(start) && IsAmountFigure(step)) {
         chart.inputs.end = end = EndAfterSteps(chart.inputs, percent, *request.steps);

@@ -40,9 +40,9 @@ inline constexpr double kStepTolerance = 0.001;
 // Increment limits; the upper one is a single-precision constant (exact for this value).
 inline constexpr double kMinimumIncrement = 0.01;
 inline constexpr float kMaximumIncrement = 9000000.0f;
-// Percentage steps, in hundredths of a percent: 0.01% to 100.00%.
-inline constexpr std::int64_t kMinimumPercent = 1;
-inline constexpr std::int64_t kMaximumPercent = 10000;
+// Percentage steps: 0.01% to 100.00%.
+inline constexpr double kMinimumPercent = 0.01;
+inline constexpr double kMaximumPercent = 100.0;
 
 // How much of each field is read: longer texts are cut to these lengths first.
 inline constexpr std::size_t kWageFieldLength = 14;
@@ -106,7 +106,6 @@ struct Chart {
     double nextWage = 0.0;  // the step after the last row, when the chart was cut
 
     bool refused() const { return !refusal.empty(); }
-    bool shows(PayPeriod period) const;
 
     // The end field when a list took only the first `kept` rows (kept < rows.size(), or the
     // 200 of a cut chart): the wage of the last row it took, or the tidied end with none.

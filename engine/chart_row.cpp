@@ -54,10 +54,4 @@ char* WriteChartRow(char* out, const WageAmounts& amounts, std::span<const Chart
     return out;
 }
 
-std::string FormatChartRow(const WageAmounts& amounts, std::span<const ChartColumn> columns) {
-    std::string row(columns.size() * kMaxColumnTextLength, ' ');
-    row.resize(static_cast<std::size_t>(WriteChartRow(row.data(), amounts, columns) - row.data()));
-    return row;
-}
-
 }  // namespace stipendo

@@ -39,7 +39,6 @@ std::string ListHeader(std::span<const ChartColumn> columns);
 // whole and pushes the rest right; ChartColumnsFor widens the columns so that none does.
 inline constexpr std::size_t kMaxColumnTextLength = 4 + kMaxAmountTextLength;
 char* WriteChartRow(char* out, const WageAmounts& amounts, std::span<const ChartColumn> columns);
-std::string FormatChartRow(const WageAmounts& amounts, std::span<const ChartColumn> columns);
 
 // The default columns' header, made from the table at compile time: as wide as a row on paper,
 // where it centres over the rows, and without its two closing blanks over the chart list.
