@@ -32,6 +32,7 @@
 #include "tests/gui/print_dialog_driver.h"
 #include "tests/gui/program_fixture.h"
 #include "tests/support/save_targets.h"
+#include "tests/support/wait_until.h"
 
 namespace stipendo::testing {
 namespace {
@@ -249,9 +250,11 @@ TEST_F(ChartOutputsTest, TheSaveDialogSaysWhyANameCannotBeUsedAndStaysOpen) {
     bool warningsFit = true;
     RunProgram([&](HWND main) {
         Calculate(main, "5", "7", "1");
-        QTimer::singleShot(100, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        WhenModal<QFileDialog>([&](QFileDialog* dialog) {
             ASSERT_NE(dialog, nullptr) << "no Save dialog";
+            // The dialog reads its folder in the background and then shows the name offered
+            // again: names are typed once it has settled.
+            QTest::qWait(300);
             auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
             ASSERT_TRUE(name != nullptr && buttons != nullptr);
@@ -263,8 +266,7 @@ TEST_F(ChartOutputsTest, TheSaveDialogSaysWhyANameCannotBeUsedAndStaysOpen) {
                 name->setFocus();
                 QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
                 saveOffered.push_back(save->isEnabled());
-                QTimer::singleShot(50, [&] {
-                    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                WhenModal<QMessageBox>([&](QMessageBox* box) {
                     warnings << (box ? box->windowTitle() + ": " + box->text() : QString());
                     if (box == nullptr) return;
                     warningsFit = warningsFit && box->screen()->availableGeometry().contains(box->frameGeometry());
@@ -317,8 +319,7 @@ TEST_F(ChartOutputsTest, TheSavedPdfAndThePreviewHoldThePagesPrintPrints) {
 
         // The preview shows as many pages; its Print is the Print command, dialog and all.
         QFile::remove(printed);
-        QTimer::singleShot(300, [&] {
-            auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        WhenModal<QPrintPreviewDialog>([&](QPrintPreviewDialog* preview) {
             ASSERT_NE(preview, nullptr) << "no preview";
             auto* pages = preview->findChild<QPrintPreviewWidget*>();
             ASSERT_NE(pages, nullptr);
