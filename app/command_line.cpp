@@ -151,7 +151,7 @@ std::string DefaultIncrements() {
     std::string text;
     for (const PayPeriodInfo& info : kPayPeriodTable) {
         if (!info.wageType) continue;
-        text += (text.empty() ? "" : ", ") + std::string(info.defaultIncrement);
+        text += (text.empty() ? "" : ", ") + std::string(info.key) + " " + std::string(info.defaultIncrement);
     }
     return text;
 }
@@ -178,9 +178,12 @@ const std::vector<Option>& Options() {
                  name + ", " + FigureRangeText(figure) + " (default " + BasisFigureText(PayBasis{}.*figure.field) + ")",
                  ApplyBasis, i});
         }
+        std::string defaults;
+        for (const PayPeriod period : kDefaultColumns)
+            defaults += (defaults.empty() ? "" : ",") + std::string(InfoOf(period).key);
         table.push_back({"--columns", "LIST", kChart | kPrint,
                          "the columns and their order, comma-separated, from " + KeysInWords(AnyPeriod) + " (default " +
-                             std::string(InfoOf(kDefaultColumns.front()).key) + ", ...)",
+                             defaults + ")",
                          ApplyColumns});
         table.push_back(
             {"--format", "FORMAT", kChart, FormatKeysInWords(OnCommandLine) + " (default text)", ApplyFormat});
@@ -205,6 +208,32 @@ const Option* FindOption(std::string_view name) {
     return nullptr;
 }
 
+// An option's lines in the usage: its name and value, then its help wrapped at 96 characters,
+// every line after the first indented under the first.
+std::string OptionLines(const Option& option) {
+    constexpr std::size_t kIndent = 28;
+    constexpr std::size_t kWidth = 96;
+    std::string lines = "  " + option.name + (option.value.empty() ? "" : " " + option.value);
+    lines.resize(std::max(lines.size() + 2, kIndent), ' ');
+    std::size_t column = lines.size();
+    std::string_view rest = option.help;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find(' ');
+        const std::string_view word = rest.substr(0, end);
+        if (column > kIndent && column + 1 + word.size() > kWidth) {
+            lines += "\n" + std::string(kIndent, ' ');
+            column = kIndent;
+        } else if (column > kIndent) {
+            lines += ' ';
+            ++column;
+        }
+        lines += word;
+        column += word.size();
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
+    return lines + "\n";
+}
+
 std::string MakeUsage() {
     std::string usage =
         "Usage:\n"
@@ -227,9 +256,7 @@ std::string MakeUsage() {
         usage += std::string("\n") + heading + ":\n";
         for (const Option& option : Options()) {
             if (option.commands != commands) continue;
-            std::string name = "  " + option.name + (option.value.empty() ? "" : " " + option.value);
-            name.resize(std::max<std::size_t>(name.size() + 2, 28), ' ');
-            usage += name + option.help + "\n";
+            usage += OptionLines(option);
         }
     }
     usage +=
@@ -249,7 +276,9 @@ const std::string& Usage() {
 // figure is a number and nothing more (white space around it aside).
 std::string UnreadFigure(std::string_view figure, std::string_view what) {
     if (IsWholeFigure(figure)) return {};
-    const std::size_t read = AmountTextLength(figure);
+    std::size_t read = AmountTextLength(figure);
+    // An exponent with no digits after it is no part of the number read.
+    while (read > 0 && std::string_view("eE+-").find(figure[read - 1]) != std::string_view::npos) --read;
     if (read == 0 || figure.substr(0, read).find_first_not_of(" \t\n\v\f\r") == std::string_view::npos) {
         return "cannot read " + QuotedText(figure) + " as " + std::string(what);
     }
@@ -450,7 +479,9 @@ bool IsHelpOrVersion(std::string_view argument) {
 // a terminal.
 std::string Unrunnable(const Request& request, std::FILE* out) {
     if (request.command == kChart && request.format->binary && !request.output && isatty(fileno(out))) {
-        return "a " + std::string(request.format->key) +
+        std::string name(request.format->key);
+        for (char& c : name) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        return "an " + name +
                " workbook is not written to a terminal: give --output FILE, or send the output to a file or a pipe";
     }
     if (request.command == kPrint && request.pdf == "-" && isatty(fileno(out))) {

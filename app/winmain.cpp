@@ -1,5 +1,7 @@
 // Start-up: the version test, one running copy, the window class, the 3D look, then the main
 // window until it closes.
+#include <algorithm>
+
 #include "app/app.h"
 #include "app/main_window.h"
 #include "app/settings.h"
@@ -70,7 +72,9 @@ int WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR /*commandLine*
         MessageBox(nullptr, warning.c_str(), kProgramName, MB_OK | MB_ICONEXCLAMATION);
     }
     state.shown.basis = settings.basis;
+    // The window shows its columns in the calendar's order, however the file lists them.
     state.shown.columns = std::move(settings.columns);
+    std::sort(state.shown.columns.begin(), state.shown.columns.end());
 
     const DLGPROC procedure = MakeProcInstance(MAINDLGPROC, instance);
     const LRESULT result =

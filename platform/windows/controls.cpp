@@ -319,7 +319,7 @@ public:
         if (header == nullptr) return {};
         const QStringList columns = header->text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
         const QStringList fields = row.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (columns.size() < 2 || columns.size() != fields.size()) return {};
+        if (columns.isEmpty() || columns.size() != fields.size()) return {};
         QStringList named;
         for (qsizetype i = 0; i < columns.size(); ++i) named << columns[i] + QLatin1Char(' ') + fields[i];
         return named.join(QStringLiteral(", "));

@@ -163,7 +163,8 @@ TEST(CommandLineTest, RefusalsAndUnreadableCommandLines) {
         {{"chart", ""}, "stipendo: cannot read \"\" as an amount\n"},
         {{"chart", "  ", "10"}, "stipendo: cannot read \"  \" as an amount\n"},
         {{"chart", "5e+"}, "stipendo: cannot read \"5e+\" as an amount"},
-        {{"chart", "5", "--hours-per-week", "37.5e"}, "stipendo: cannot read \"37.5e\" as a figure"},
+        {{"chart", "5", "--hours-per-week", "37.5e"},
+         "stipendo: cannot read \"37.5e\" as a figure (read up to \"37.5\")\n"},
         // --help and --version take nothing after them; --steps takes no END.
         {{"--help", "--bogus"}, "stipendo: --help takes nothing after it, not \"--bogus\"" + usage},
         {{"--version", "x"}, "stipendo: --version takes nothing after it, not \"x\"" + usage},
@@ -797,7 +798,7 @@ TEST(CommandLineTest, WorkbooksWithRealNumbersToAFileOrAPipeNeverATerminal) {
     terminal.waitForFinished(60000);
     const QString said = QString::fromUtf8(terminal.readAllStandardOutput());
     EXPECT_EQ(terminal.exitCode(), 2) << said.toStdString();
-    EXPECT_TRUE(said.contains("stipendo: a ods workbook is not written to a terminal: give --output FILE"))
+    EXPECT_TRUE(said.contains("stipendo: an ODS workbook is not written to a terminal: give --output FILE"))
         << said.toStdString();
     // --output serves every format.
     const QString csv = folder.filePath("chart.csv");
