@@ -32,7 +32,7 @@
 #include "tests/gui/print_dialog_driver.h"
 #include "tests/gui/program_fixture.h"
 #include "tests/support/save_targets.h"
-#include "tests/support/wait_until.h"
+#include "tests/support/when_modal.h"
 
 namespace stipendo::testing {
 namespace {
