@@ -164,8 +164,9 @@ protected:
     // On the screen, each title of the column header stands over its column: its ink begins and
     // ends where the rows' cells put its first and last letters, however far the rows are
     // scrolled, and the header's text is moved by as much as the rows (the platform's offset).
-    // Titles cut by the edge of the header or of the list are passed over, but never the first
-    // while the rows are not scrolled, nor the last while they are scrolled to their end.
+    // Every title over the rows' room shows whole; those the list's edges cut are passed over,
+    // but never the first while the rows are not scrolled, nor the last while they are scrolled
+    // to their end.
     static void ExpectTitlesOverTheirColumns(HWND main) {
         auto* list = qobject_cast<QListWidget*>(Control(main, ChartList));
         const QWidget* header = Control(main, IDC_COLUMN_HEADER);
@@ -178,8 +179,6 @@ protected:
         const QRect viewport(list->viewport()->mapToGlobal(QPoint(0, 0)), list->viewport()->size());
         const int rowsStart = viewport.left() + 2 - bar->value();  // the rows stand 2 pixels in
         const QRect headerArea(header->mapToGlobal(QPoint(0, 0)), header->size());
-        const int left = std::max(headerArea.left(), viewport.left());
-        const int right = std::min(headerArea.right(), viewport.right());
 
         const QString text = QString::fromStdString(Text(main, IDC_COLUMN_HEADER));
         static const QRegularExpression titlePattern(QStringLiteral("\\S+"));
@@ -192,7 +191,7 @@ protected:
             const int first = qRound(ink.left());
             const int last = qRound(ink.right()) - 1;
             const int margin = qRound(cell);
-            if (first - margin < left || last + margin > right) continue;
+            if (first - margin < viewport.left() || last + margin > viewport.right()) continue;
             const std::set<int> found = InkColumns(
                 screen, QRect(first - margin, headerArea.top(), last - first + 2 * margin, headerArea.height()));
             ASSERT_FALSE(found.empty()) << title.captured().toStdString() << " is not on the screen";
@@ -295,7 +294,7 @@ TEST_P(ChartColumnsOnScreenTest, AllNineColumnsScrollSidewaysUnderTheirHeaderAnd
         ASSERT_TRUE(bar->isVisible());
         ASSERT_EQ(QApplication::focusWidget(), list);
         ExpectTitlesOverTheirColumns(main);
-        for (const char* steps : {"1", "9", "200"}) {
+        for (const char* steps : {"1", "3", "3", "3", "200"}) {
             SCOPED_TRACE(steps);
             const int before = bar->value();
             Input({"key", "--repeat", steps, "--delay", "5", "Right"});
