@@ -330,6 +330,13 @@ TEST_P(ChartColumnsOnScreenTest, AllNineColumnsScrollSidewaysUnderTheirHeaderAnd
                 EXPECT_TRUE(paper.contains(word.box)) << word.text.toStdString() << " leaves its page";
             }
         }
+
+        // Back to the default columns while scrolled to the end: the rows fit again, unscrolled,
+        // and so does their header.
+        ColumnsFromTheKeyboard(main, [](HWND) { Input({"key", "alt+e", "sleep", "0.3", "key", "Return"}); });
+        EXPECT_EQ(Text(main, IDC_COLUMN_HEADER), "   Hourly          Weekly         Monthly           Yearly");
+        EXPECT_FALSE(bar->isVisible());
+        ExpectTitlesOverTheirColumns(main);
     });
 }
 
