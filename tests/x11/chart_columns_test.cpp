@@ -4,7 +4,7 @@
 // to PDF and read back, the choice remembered by the next run, and percentages typed into the
 // Increment field with the warnings they can get.
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QMessageBox>
@@ -26,6 +26,7 @@
 #include "platform/windows/window_frame.h"
 #include "tests/gui/control_dialogs.h"
 #include "tests/gui/print_dialog_driver.h"
+#include "tests/support/when_modal.h"
 #include "tests/x11/x11_fixture.h"
 
 namespace stipendo::testing {
@@ -103,40 +104,26 @@ protected:
 
     QString SettingsFile() const { return configuration_.filePath(QStringLiteral("stipendo/columns")); }
 
-    // Runs `action` on the active window once it is the one `wanted` looks for, inside that
-    // window's own loop, so that input the action sends reaches it. Watches for ten seconds at
-    // most, and no longer than the answer lives.
-    static std::unique_ptr<QTimer> WhenActive(std::function<bool(QWidget*)> wanted,
-                                              std::function<void(QWidget*)> action) {
-        auto poll = std::make_unique<QTimer>();
-        QTimer* timer = poll.get();
-        auto waited = std::make_shared<QElapsedTimer>();
-        waited->start();
-        QObject::connect(timer, &QTimer::timeout, [timer, waited, wanted, action] {
+    // Opens Columns... with Shift+F10 and L, and runs `whileOpen` on the Chart Columns dialog
+    // once it is up and active (inside its own loop, so that input sent then reaches it);
+    // `whileOpen` ends it.
+    static void ColumnsFromTheKeyboard(HWND main, const std::function<void(HWND dialog)>& whileOpen) {
+        bool opened = false;
+        QTimer poll;
+        const QDeadlineTimer deadline(10000);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
             QWidget* active = QApplication::activeWindow();
-            if (active && wanted(active)) {
-                timer->stop();
-                action(active);
-            } else if (waited->elapsed() > 10000) {
-                timer->stop();
+            if (active && active->windowTitle() == "Chart Columns") {
+                poll.stop();
+                opened = true;
+                const HWND dialog = platform::HandleOfWidget(active);
+                EXPECT_EQ(GetParent(dialog), main);
+                whileOpen(dialog);
+            } else if (deadline.hasExpired()) {
+                poll.stop();
             }
         });
-        timer->start(50);
-        return poll;
-    }
-    static std::function<bool(QWidget*)> Titled(const QString& title) {
-        return [title](QWidget* window) { return window->windowTitle() == title; };
-    }
-
-    // Opens Columns... with Shift+F10 and L, and runs `whileOpen` on the Chart Columns dialog;
-    // `whileOpen` ends it.
-    static void ColumnsFromTheKeyboard(HWND main, std::function<void(HWND dialog)> whileOpen) {
-        bool opened = false;
-        const auto watch = WhenActive(Titled(QStringLiteral("Chart Columns")), [&](QWidget* dialog) {
-            opened = true;
-            EXPECT_EQ(GetParent(platform::HandleOfWidget(dialog)), main);
-            whileOpen(platform::HandleOfWidget(dialog));
-        });
+        poll.start(50);
         Input({"key", "shift+F10", "sleep", "1", "key", "l"});
         ASSERT_TRUE(opened) << "no Chart Columns dialog from the keyboard";
         EXPECT_TRUE(WaitUntil([&] { return Widget(main)->isActiveWindow(); }));
@@ -150,15 +137,15 @@ protected:
 
     // Presses `keys` and answers the warning box they bring up with Enter; returns its text.
     static QString Warning(const QStringList& keys) {
-        QString text;
-        const auto watch = WhenActive([](QWidget* window) { return qobject_cast<QMessageBox*>(window) != nullptr; },
-                                      [&](QWidget* box) {
-                                          text = qobject_cast<QMessageBox*>(box)->text();
-                                          Input({"key", "Return"});
-                                      });
+        auto text = std::make_shared<QString>();
+        WhenModal<QMessageBox>([text](QMessageBox* box) {
+            if (box == nullptr) return;
+            *text = box->text();
+            Input({"key", "Return"});
+        });
         Input(keys);
         EXPECT_TRUE(WaitUntil([] { return QApplication::activeModalWidget() == nullptr; }));
-        return text;
+        return *text;
     }
 
     // On the screen, each title of the column header stands over its column: its ink begins and
@@ -304,11 +291,12 @@ TEST_P(ChartColumnsOnScreenTest, AllNineColumnsScrollSidewaysUnderTheirHeaderAnd
         EXPECT_EQ(bar->value(), bar->maximum());
 
         // Printed to a PDF file through the Print dialog.
-        bool printDialog = false;
-        const auto watch = WhenActive([](QWidget* window) { return qobject_cast<QPrintDialog*>(window) != nullptr; },
-                                      [&](QWidget*) { AnswerPrintDialog({pdf}, &printDialog); });
+        auto printDialog = std::make_shared<bool>(false);
+        WhenModal<QPrintDialog>([pdf, printDialog](QPrintDialog* dialog) {
+            if (dialog) AnswerPrintDialog({pdf}, printDialog.get());
+        });
         Input({"key", "alt+p"});
-        EXPECT_TRUE(printDialog);
+        EXPECT_TRUE(*printDialog);
         ASSERT_TRUE(WaitUntil([&] { return QFile::exists(pdf) && Widget(main)->isActiveWindow(); }, 20000));
 
         // Every row whole on one line of the pages, and every word within its page.
