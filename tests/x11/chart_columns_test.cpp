@@ -141,6 +141,8 @@ protected:
         WhenModal<QMessageBox>([text](QMessageBox* box) {
             if (box == nullptr) return;
             *text = box->text();
+            // Keys reach it once the window manager, if any, has made it active.
+            EXPECT_TRUE(WaitUntil([box] { return box->isActiveWindow(); }, 10000));
             Input({"key", "Return"});
         });
         Input(keys);
