@@ -301,12 +301,19 @@ public:
         updateHorizontalBar(true);
     }
 
-    // LB_SETCOLUMNHEADER: the header's text follows the rows sideways from now on.
+    // LB_SETCOLUMNHEADER: the header's text follows the rows sideways from now on, over all
+    // the room the rows have (the dialog lays it out to reach as far as they do).
     void setColumnHeader(StaticControl* header) {
         if (header_ && header_ != header) header_->setTextOffset(0);
         header_ = header;
         if (header_) header_->setTextOffset(horizontalScrollBar()->value());
+        if (auto* dialog = qobject_cast<DialogWindow*>(parentWidget())) dialog->arrangeControls();
     }
+    const StaticControl* columnHeader() const { return header_; }
+
+    // The right edge of the rows' room, in the coordinates of the list's parent, were the list
+    // placed at `placed`.
+    int rowsRight(const QRect& placed) const { return placed.left() + contentsRect().left() + clientWidth() - 1; }
 
     // What a screen reader hears besides a row's text: where a label names the list (its
     // header) and holds one word per column, each field of the row with its column's name,
@@ -686,6 +693,23 @@ void ArrangeControls(QWidget* dialog, const std::vector<std::pair<int, QWidget*>
             }
         }
         rects[i] = QRect(rects[i].left(), top, rects[i].width(), list->integralHeight(bottom - top + 1));
+    }
+    // A list's column header reaches as far right as the list's rows, where nothing stands in
+    // the way, so that a title scrolled there shows over its column.
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const auto* list = dynamic_cast<const ListControl*>(controls[i].second);
+        if (list == nullptr || list->columnHeader() == nullptr) continue;
+        for (std::size_t h = 0; h < controls.size(); ++h) {
+            if (controls[h].second != list->columnHeader()) continue;
+            QRect widened = rects[h];
+            widened.setRight(std::max(widened.right(), list->rowsRight(rects[i])));
+            bool clear = true;
+            for (std::size_t j = 0; j < controls.size(); ++j) {
+                clear = clear && (j == h || j == i || !controls[j].second->isVisibleTo(dialog) ||
+                                  IsFrame(controls[j].second) || !widened.intersects(rects[j]));
+            }
+            if (clear) rects[h] = widened;
+        }
     }
     for (std::size_t i = 0; i < controls.size(); ++i) {
         if (controls[i].second->geometry() != rects[i]) controls[i].second->setGeometry(rects[i]);

@@ -1,5 +1,6 @@
 // What a screen reader hears, read through Qt's accessibility interfaces (what AT-SPI serves).
 #include <QAccessible>
+#include <QFile>
 #include <QLabel>
 
 #include "platform/handles.h"
@@ -12,6 +13,11 @@ namespace {
 
 class AccessibilityTest : public ProgramTest {
 protected:
+    void TearDown() override {
+        QFile::remove(SettingsPath("columns"));
+        ProgramTest::TearDown();
+    }
+
     static QAccessibleInterface* Accessible(QWidget* widget) { return QAccessible::queryAccessibleInterface(widget); }
 
     static QStringList Names(QWidget* window) {
@@ -50,6 +56,17 @@ TEST_F(AccessibilityTest, TheChartIsNamedLabelledByItsHeaderAndItsRowsNameTheirC
                   "Hourly 5.00, Weekly 200.00, Monthly 866.67, Yearly 10,400.00");
         EXPECT_EQ(chart->child(5)->text(QAccessible::Description),
                   "Hourly 10.00, Weekly 400.00, Monthly 1,733.33, Yearly 20,800.00");
+    });
+}
+
+TEST_F(AccessibilityTest, TheRowsNameTheColumnsChosen) {
+    RunProgram([&](HWND main) {
+        ChooseColumns(main, {PayPeriod::Hourly, PayPeriod::Biweekly, PayPeriod::Overtime});
+        Calculate(main, "2000", "2100", "100", 1);  // Biweekly, the second type offered now
+        QAccessibleInterface* chart = Accessible(Control(main, ChartList));
+        ASSERT_EQ(chart->childCount(), 2);
+        EXPECT_EQ(chart->child(0)->text(QAccessible::Description), "Hourly 25.00, Biweekly 2,000.00, Overtime 37.50");
+        EXPECT_EQ(chart->child(1)->text(QAccessible::Description), "Hourly 26.25, Biweekly 2,100.00, Overtime 39.38");
     });
 }
 

@@ -63,12 +63,6 @@ protected:
         return nullptr;
     }
 
-    static std::string Row(HWND main, int index) {
-        char row[256] = {};
-        SendDlgItemMessage(main, ChartList, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(row));
-        return row;
-    }
-
     static std::string Caption(HWND main) {
         char caption[256] = {};
         SendMessage(main, WM_GETTEXT, sizeof caption, reinterpret_cast<LPARAM>(caption));

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <QApplication>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -92,6 +94,53 @@ protected:
         return buffer;
     }
     static LRESULT Rows(HWND main) { return SendDlgItemMessage(main, ChartList, LB_GETCOUNT, 0, 0); }
+    // A row of the chart list as the list holds it (LB_GETTEXT).
+    static std::string Row(HWND main, int index) {
+        char row[512] = {};
+        SendDlgItemMessage(main, ChartList, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(row));
+        return row;
+    }
+    // The Type list's entries, in order.
+    static std::vector<std::string> WageTypes(HWND main) {
+        std::vector<std::string> types;
+        const LRESULT count = SendDlgItemMessage(main, IDC_WAGE_TYPE, CB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) {
+            char type[64] = {};
+            SendDlgItemMessage(main, IDC_WAGE_TYPE, CB_GETLBTEXT, static_cast<WPARAM>(i),
+                               reinterpret_cast<LPARAM>(type));
+            types.emplace_back(type);
+        }
+        return types;
+    }
+    // The check box of a period in the Chart Columns dialog.
+    static int ColumnBox(PayPeriod period) { return IDC_COLUMN_FIRST + static_cast<int>(period); }
+    // The periods whose boxes the Chart Columns dialog has checked, in the table's order.
+    static std::vector<PayPeriod> CheckedColumns(HWND dialog) {
+        std::vector<PayPeriod> checked;
+        for (const PayPeriod period : kPayPeriods) {
+            if (IsDlgButtonChecked(dialog, ColumnBox(period)) == BST_CHECKED) checked.push_back(period);
+        }
+        return checked;
+    }
+    // Where the program keeps a setting of the user's (the tests' own configuration folder).
+    static QString SettingsPath(const char* name) {
+        return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/stipendo/" + name;
+    }
+    // Chooses the chart's columns as a user does: Columns... in the system menu, the boxes of
+    // `periods` checked and every other unchecked, then OK. The choice is kept in the settings
+    // file "columns" (SettingsPath), which the test removes when it is done.
+    static void ChooseColumns(HWND main, std::vector<PayPeriod> periods) {
+        Soon([periods] {
+            const HWND dialog = NewestDialog();
+            ASSERT_EQ(Widget(dialog)->windowTitle(), "Chart Columns");
+            for (const PayPeriod period : kPayPeriods) {
+                const bool chosen = std::find(periods.begin(), periods.end(), period) != periods.end();
+                CheckDlgButton(dialog, ColumnBox(period), chosen ? BST_CHECKED : BST_UNCHECKED);
+            }
+            SendMessage(dialog, WM_COMMAND, IDC_COLUMNS_OK, 0);
+        });
+        SendMessage(main, WM_SYSCOMMAND, SystemId(IDM_COLUMNS), 0);
+    }
 
     // Types a wage range and increment into the main window's fields, as the user would.
     static void FillFields(HWND main, const char* start, const char* end, const char* increment) {

@@ -142,6 +142,12 @@ protected:
             SendDlgItemMessage(main, ChartList, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(3 * chart->width()), 0);
             EXPECT_TRUE(qobject_cast<const QListWidget*>(chart)->horizontalScrollBar()->isVisible());
             ExpectLaidOut(main, "main window with a chart scrolling sideways");
+            // Its column header reaches as far right as its rows, so that a title scrolled there
+            // shows whole over its column.
+            const QWidget* header = Control(main, IDC_COLUMN_HEADER);
+            const QWidget* rows = qobject_cast<const QListWidget*>(chart)->viewport();
+            EXPECT_GE(header->mapToGlobal(QPoint(header->width(), 0)).x(),
+                      rows->mapToGlobal(QPoint(rows->width(), 0)).x());
             SendDlgItemMessage(main, ChartList, LB_SETHORIZONTALEXTENT, 0, 0);
             ExpectLaidOut(main, "main window with a chart that fits again");
         });
