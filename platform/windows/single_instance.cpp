@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QThread>
 #include <QTimer>
 
@@ -15,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,11 +70,61 @@ QString LockPath() {
 
 // ---- This copy as the one others find ----------------------------------------------------
 
+// The lock the copy others find holds: the lock file, locked (flock) for as long as the copy
+// runs. The system gives a lock up however its holder ends, so the file a killed copy left is
+// simply locked by the next one. Being locked is the file's whole meaning: nothing is written
+// in it, and nothing waits for the disk, since it lives only as long as the runtime folder.
+class RunningLock {
+public:
+    explicit RunningLock(const QString& path) : path_(QFile::encodeName(path)) {}
+    ~RunningLock() { unlock(); }
+    RunningLock(const RunningLock&) = delete;
+    RunningLock& operator=(const RunningLock&) = delete;
+
+    // False when another copy holds it, or the file cannot be had.
+    bool tryLock() {
+        if (descriptor_ >= 0) return true;
+        if (path_.isEmpty()) return false;
+        for (int tries = 0; tries < 3; ++tries) {
+            const int descriptor =
+                ::open(path_.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0600);
+            if (descriptor < 0) return false;
+            if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+                ::close(descriptor);
+                return false;
+            }
+            // Still the file of that name: a copy that was ending removes its file before it lets
+            // go, and a file locked after that is one nobody else will find.
+            struct stat opened {};
+            struct stat named {};
+            if (::fstat(descriptor, &opened) == 0 && ::lstat(path_.constData(), &named) == 0 &&
+                opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
+                descriptor_ = descriptor;
+                return true;
+            }
+            ::close(descriptor);
+        }
+        return false;
+    }
+
+    // The file goes while still locked, so that no later copy locks a file on its way out.
+    void unlock() {
+        if (descriptor_ < 0) return;
+        ::unlink(path_.constData());
+        ::close(descriptor_);
+        descriptor_ = -1;
+    }
+
+private:
+    QByteArray path_;
+    int descriptor_ = -1;
+};
+
 class InstanceServer : public QObject {
 public:
     bool tryBecomePrimary() {
         if (server_.isListening()) return true;
-        if (SocketPath().isEmpty() || !lock_.tryLock(0)) return false;
+        if (SocketPath().isEmpty() || !lock_.tryLock()) return false;
         // Holding the lock, any socket left behind is a crashed copy's.
         QLocalServer::removeServer(SocketPath());
         server_.setSocketOptions(QLocalServer::UserAccessOption);
@@ -197,7 +248,7 @@ private:
         if (socket->bytesAvailable() > kMaxLineLength) socket->abort();
     }
 
-    QLockFile lock_{LockPath()};
+    RunningLock lock_{LockPath()};
     QLocalServer server_;
     QTimer retry_;
     bool started_ = false;
