@@ -756,6 +756,40 @@ QString ReadWorkbook(const QString& file) {
     return QString::fromUtf8(reader.readAllStandardOutput() + reader.readAllStandardError());
 }
 
+// The workbooks' libraries (and libcrypto, which they bring) are loaded for a workbook alone: a
+// chart as text and a print start without them, as the window does.
+TEST(CommandLineTest, TheWorkbooksLibrariesAreLoadedForAWorkbookAlone) {
+    QTemporaryDir folder;
+    // The libraries the run loaded, as the dynamic loader logs them.
+    const auto loaded = [&folder](const QStringList& arguments) {
+        QProcessEnvironment environment = NoDisplay();
+        environment.insert("LD_DEBUG", "files");
+        environment.insert("LD_DEBUG_OUTPUT", folder.filePath("loaded"));
+        const Outcome run = Stipendo(arguments, environment);
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        QByteArray log;
+        for (const QFileInfo& file : QDir(folder.path()).entryInfoList({"loaded.*"}, QDir::Files)) {
+            QFile part(file.filePath());
+            if (part.open(QIODevice::ReadOnly)) log += part.readAll();
+            part.remove();
+        }
+        return QString::fromUtf8(log);
+    };
+    for (const QStringList& arguments :
+         {QStringList{"chart", "5", "7"}, QStringList{"print", "5", "7", "--pdf", folder.filePath("chart.pdf")}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const QString log = loaded(arguments);
+        EXPECT_TRUE(log.contains("file=libQt6Core.so")) << "no log of the loader";
+        EXPECT_FALSE(log.contains("file=libxlsxwriter.so"));
+        EXPECT_FALSE(log.contains("file=libzip.so"));
+        EXPECT_FALSE(log.contains("file=libcrypto.so"));
+    }
+    const QString log = loaded({"chart", "5", "7", "--format", "xlsx", "--output", folder.filePath("chart.xlsx")});
+    EXPECT_TRUE(log.contains("file=libxlsxwriter.so"));
+    EXPECT_TRUE(loaded({"chart", "5", "7", "--format", "ods", "--output", folder.filePath("chart.ods")})
+                    .contains("file=libzip.so"));
+}
+
 TEST(CommandLineTest, WorkbooksWithRealNumbersToAFileOrAPipeNeverATerminal) {
     QTemporaryDir folder;
     for (const QString format : {"xlsx", "ods"}) {
