@@ -99,6 +99,7 @@ DialogWindow::DialogWindow(const DialogTemplate& dialogTemplate, HINSTANCE insta
     handle_ = RegisterWindow(this, this, 0, owner);
     if (const auto* keys = ProgramResources().findAccelerators(dialogTemplate.name)) accelerators_ = *keys;
     buildControls(dialogTemplate);
+    controlsBuilt_ = true;
     arrangeControls();
     const QMargins margins = frame_->margins();
     setFixedSize(unitsToPixelsX(dialogTemplate.width) + margins.left() + margins.right(),
@@ -313,7 +314,9 @@ void DialogWindow::resetSystemMenu() {
 
 bool DialogWindow::hasSystemMenu() const { return (style_ & WS_SYSMENU) != 0; }
 
-void DialogWindow::arrangeControls() { ArrangeControls(this, controls_); }
+void DialogWindow::arrangeControls() {
+    if (controlsBuilt_) ArrangeControls(this, controls_);
+}
 
 void DialogWindow::setVisible(bool visible) {
     // A pop-up stands over its owner, which must be on the screen first.
