@@ -19,6 +19,7 @@
 #include "platform/drawing/gdi_objects.h"
 #include "platform/handles.h"
 #include "platform/resources/resources.h"
+#include "platform/window_system.h"
 #include "platform/windows/controls.h"
 #include "platform/windows/system_menu.h"
 #include "platform/windows/window_frame.h"
@@ -69,7 +70,24 @@ bool IsInputEvent(QEvent::Type type) {
     }
 }
 
+// The window system is in place as soon as the program can make windows: the program's
+// dialogs are made here.
+[[maybe_unused]] const bool kWindowSystemInPlace = [] {
+    UseWindowSystem();
+    return true;
+}();
+
 }  // namespace
+
+void UseWindowSystem() {
+    WindowSystem& system = TheWindowSystem();
+    system.messageBox = WindowMessageBox;
+    system.queueContext = QueueContext;
+}
+
+namespace testing {
+void UseWindowSystem() { platform::UseWindowSystem(); }
+}  // namespace testing
 
 DialogWindow::DialogWindow(const DialogTemplate& dialogTemplate, HINSTANCE instance, HWND owner, DLGPROC procedure,
                            QWidget* ownerWidget)
