@@ -42,7 +42,8 @@ std::string ProgramFolder() {
 
 // The window's module, loaded once: from beside the program (as it is built), from where it is
 // installed, or from there relative to the program (an installation moved elsewhere whole);
-// nullptr, with the reason in `failure`, when none of them can be loaded.
+// nullptr, with the reason in `failure`, when none of them can be loaded. Its functions are bound
+// as they are first called, as the program's own always were.
 void* WindowModule(std::string* failure = nullptr) {
     static std::string reason;
     static void* const module = [] {
@@ -51,7 +52,7 @@ void* WindowModule(std::string* failure = nullptr) {
                                         folder + "../" STIPENDO_MODULE_RELATIVE_DIR "/" + kWindowModule}) {
             if (path.front() != '/') continue;  // the program's folder was not found
             if (access(path.c_str(), F_OK) != 0) continue;
-            if (void* loaded = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) return loaded;
+            if (void* loaded = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL)) return loaded;
             const char* why = dlerror();
             reason = why ? why : path + " cannot be loaded";
             return static_cast<void*>(nullptr);
