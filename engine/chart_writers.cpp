@@ -34,9 +34,10 @@ void AppendAmountCell(std::string& html, double amount) {
     if (std::isfinite(amount)) {
         const std::string value = FormatAmount(amount);
         const char* sign = std::signbit(amount) && amount != 0 ? "-" : "";
-        html += " sdval=\"" + (sign + value) + "\" sdnum=\"1033;0;#,##0.00\" x:num=\"" + (sign + value) + "\"";
+        html.append(" sdval=\"").append(sign).append(value);
+        html.append("\" sdnum=\"1033;0;#,##0.00\" x:num=\"").append(sign).append(value).append("\"");
     }
-    html += ">" + FormatAmountGrouped(amount) + "</td>";
+    html.append(">").append(FormatAmountGrouped(amount)).append("</td>");
 }
 
 }  // namespace
@@ -79,7 +80,7 @@ std::string ChartJson(const Chart& chart) {
         const char* before = "{";
         for (const PayPeriod period : chart.periods) {
             json += before;
-            json += "\"" + std::string(InfoOf(period).key) + "\": " + FormatAmount(row.amounts[period]);
+            json.append("\"").append(InfoOf(period).key).append("\": ").append(FormatAmount(row.amounts[period]));
             before = ", ";
         }
         json += chart.periods.empty() ? "{}" : "}";

@@ -91,6 +91,11 @@ using WINMAINPROC = int (*)(HINSTANCE, HINSTANCE, LPSTR, int);
 // standard error and answers 1 instead.
 int RunWinMain(int argc, char** argv, LPCSTR programName, WINMAINPROC winMain);
 
+// A program that loads its windows only when it needs them (the command line) names how it loads
+// them: the platform asks it to when such a program prints on a print queue, through the window
+// system's printing. TRUE when the window system is in place then.
+void SetWindowSystemLoader(BOOL (*load)());
+
 // A program that runs without the window system (the command line) still draws when it prints:
 // the platform starts drawing offscreen for it. The program ends that drawing once it is done,
 // before its statics go; where none was started, nothing happens.

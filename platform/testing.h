@@ -20,6 +20,10 @@ using MessageBoxHandler =
     std::function<int(HWND owner, const std::string& text, const std::string& caption, UINT type)>;
 void SetMessageBoxHandler(MessageBoxHandler handler);
 
+// Puts the window system's message boxes and queue printing in place in a program that makes no
+// window (a tool that prints on a print queue).
+void UseWindowSystem();
+
 // The version GetVersion reports (0: the layer's own, 3.10).
 void SetReportedVersion(DWORD version);
 

@@ -69,9 +69,11 @@ QFont FontFromDescription(const LOGFONT& description) {
         font.setFixedPitch(true);
         // A fixed-pitch face asked for by name is kept; any other (a proportional face, or one
         // not installed, which the font mapper would replace by whatever the desktop prefers)
-        // becomes the program's fixed-pitch face at the same size and weight.
+        // becomes the program's fixed-pitch face at the same size and weight. Whether the face
+        // is fixed pitch is read from the font database as it is; whether it is installed asks
+        // fontconfig to resolve the name, so it is asked only of a fixed-pitch face.
         const QString family = font.family();
-        if (!QFontDatabase::hasFamily(family) || !QFontDatabase::isFixedPitch(family)) {
+        if (!QFontDatabase::isFixedPitch(family) || !QFontDatabase::hasFamily(family)) {
             font.setFamily(FixedPitchFamily());
         }
     }

@@ -18,6 +18,7 @@
 #include "platform/printing/print_service.h"
 #include "platform/printing/printer_context.h"
 #include "platform/testing.h"
+#include "platform/window_system.h"
 #include "platform/windows/window_frame.h"
 
 namespace stipendo::platform::testing {
@@ -54,44 +55,32 @@ void OfferOnlyWhatIsHonoured(QPrintDialog& dialog) {
     if (auto* all = dialog.findChild<QRadioButton*>(QStringLiteral("printAll"))) all->setChecked(true);
 }
 
-// A printer context under a handle of its own, which it is told.
-HDC AddPrinterContext(PrintDestination destination, HWND owner) {
-    auto context = std::make_unique<PrinterContext>(std::move(destination), owner);
-    PrinterContext* raw = context.get();
-    const HDC dc = AddDeviceContext(std::move(context));
-    raw->setHandle(dc);
-    return dc;
+// The caption of the window a failure is reported over: its top-level window's.
+QString WindowTitle(HWND window) {
+    const WindowRecord* record = FindWindowRecord(window);
+    return record && record->widget ? record->widget->window()->windowTitle() : QString();
 }
 
 }  // namespace
-}  // namespace stipendo::platform
 
-using namespace stipendo::platform;
-
-HDC CreateDC(LPCSTR /*driver*/, LPCSTR device, LPCSTR output, const void* /*initData*/) {
-    EnsureOffscreenDrawing();  // a program with no window (the command line) prints too
-    // The printer the Print dialog would hand over: the named queue or the default one.
-    const QString queue = QString::fromUtf8(device ? device : "");
-    const QByteArray file(output ? output : "");  // the file system's bytes, as given
-    if (!file.isEmpty()) {
-        // A PDF file asks the print service nothing: it is Qt's own printer for a file, as the
-        // Print dialog offers it with no print service around, the locale's paper with margins
-        // of 10 points at 1200 dots an inch. Made directly, without loading the printing
-        // libraries or waiting on a service that may not answer.
-        PrintDestination destination;
-        // "-" is standard output, as other tools take it.
-        if (file == "-") {
-            destination.standardOutput = true;
-        } else {
-            destination.file = file;
-        }
-        destination.resolution = 1200;
-        const QPageSize paper(QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
-                                                                                                 : QPageSize::A4);
-        destination.layout = QPageLayout(paper, QPageLayout::Portrait, QMarginsF(10, 10, 10, 10), QPageLayout::Point);
-        return AddPrinterContext(std::move(destination), nullptr);
+PrintDestination DestinationOf(const QPrinter& chosen) {
+    PrintDestination destination;
+    if (chosen.outputFormat() == QPrinter::PdfFormat || !chosen.outputFileName().isEmpty()) {
+        destination.file = QFile::encodeName(chosen.outputFileName());
+    } else {
+        destination.printer = chosen.printerName().toUtf8();
     }
+    destination.layout = chosen.pageLayout();
+    destination.resolution = chosen.resolution();
+    destination.sides = chosen.duplex() == QPrinter::DuplexLongSide    ? PrintSides::TwoSidedLongEdge
+                        : chosen.duplex() == QPrinter::DuplexShortSide ? PrintSides::TwoSidedShortEdge
+                                                                       : PrintSides::OneSided;
+    return destination;
+}
+
+HDC QueueContext(LPCSTR device) {
     PrintServiceAnswers();
+    const QString queue = QString::fromUtf8(device ? device : "");
     QPrinter printer(QPrinter::HighResolution);
     if (!queue.isEmpty()) {
         const QPrinterInfo info = QPrinterInfo::printerInfo(queue);
@@ -101,6 +90,10 @@ HDC CreateDC(LPCSTR /*driver*/, LPCSTR device, LPCSTR output, const void* /*init
     destination.printer = QByteArray(device ? device : "");  // a queue printing does not know yet still gets the job
     return AddPrinterContext(std::move(destination), nullptr);
 }
+
+}  // namespace stipendo::platform
+
+using namespace stipendo::platform;
 
 BOOL PrintDlg(PRINTDLG* request) {
     if (request == nullptr || request->lStructSize != sizeof(PRINTDLG)) return FALSE;
@@ -140,7 +133,7 @@ BOOL PrintDlg(PRINTDLG* request) {
         // The program makes the copies itself; the printer is asked for one of each page.
         printer.setCopyCount(1);
         printer.setCollateCopies(false);
-        request->hDC = AddPrinterContext(DestinationOf(printer), request->hwndOwner);
+        request->hDC = AddPrinterContext(DestinationOf(printer), request->hwndOwner, WindowTitle(request->hwndOwner));
     }
     return TRUE;
 }

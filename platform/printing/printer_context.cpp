@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QLocale>
+#include <QPageSize>
 
 #include <unistd.h>
 
@@ -9,9 +11,11 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/drawing/offscreen.h"
 #include "platform/handles.h"
 #include "platform/printing/print_service.h"
 #include "platform/services.h"
+#include "platform/window_system.h"
 
 namespace stipendo::platform {
 namespace {
@@ -19,29 +23,10 @@ namespace {
 // Device units are 16-bit in the page layout arithmetic: keep the resolution reasonable.
 constexpr int kMaxResolution = 1200;
 
-QString WindowTitle(HWND window) {
-    const WindowRecord* record = FindWindowRecord(window);
-    return record && record->widget ? record->widget->window()->windowTitle()
-                                    : QGuiApplication::applicationDisplayName();
-}
-
 }  // namespace
 
-PrintDestination DestinationOf(const QPrinter& chosen) {
-    PrintDestination destination;
-    if (chosen.outputFormat() == QPrinter::PdfFormat || !chosen.outputFileName().isEmpty()) {
-        destination.file = QFile::encodeName(chosen.outputFileName());
-    } else {
-        destination.printer = chosen.printerName().toUtf8();
-    }
-    destination.layout = chosen.pageLayout();
-    destination.resolution = chosen.resolution();
-    destination.duplex = chosen.duplex();
-    return destination;
-}
-
-PrinterContext::PrinterContext(PrintDestination destination, HWND owner)
-    : destination_(std::move(destination)), owner_(owner) {
+PrinterContext::PrinterContext(PrintDestination destination, HWND owner, QString caption)
+    : destination_(std::move(destination)), owner_(owner), caption_(std::move(caption)) {
     font_ = PrinterDefaultFont();
     if (!destination_.file.isEmpty()) {
         // Written beside the file it replaces and put in its place only when whole, so the
@@ -155,9 +140,9 @@ int PrinterContext::endDocument() {
     job.document = job_.get();
     job.title = documentName_;
     job.options = {{"copies", "1"}, {"collate", "false"}};
-    job.options["sides"] = destination_.duplex == QPrinter::DuplexLongSide    ? "two-sided-long-edge"
-                           : destination_.duplex == QPrinter::DuplexShortSide ? "two-sided-short-edge"
-                                                                              : "one-sided";
+    job.options["sides"] = destination_.sides == PrintSides::TwoSidedLongEdge    ? "two-sided-long-edge"
+                           : destination_.sides == PrintSides::TwoSidedShortEdge ? "two-sided-short-edge"
+                                                                                 : "one-sided";
     const PrintSubmission submission = SubmitPrintJob(job);
     if (!submission.queue.isEmpty()) destination_.printer = submission.queue;
     if (!submission.accepted) return fail(submission.error);
@@ -193,10 +178,48 @@ int PrinterContext::fail(const QString& reason) {
                                  ? QStringLiteral("Could not write the PDF to the standard output.\n\n") + reason
                                  : what + QStringLiteral("\n\n") + reason;
         // Titled like the program's own warnings: with its window's caption.
-        const QString caption = owner_ ? WindowTitle(owner_) : QGuiApplication::applicationDisplayName();
+        const QString caption = !caption_.isEmpty() ? caption_ : QGuiApplication::applicationDisplayName();
         MessageBox(owner_, text.toUtf8().constData(), caption.toUtf8().constData(), MB_OK | MB_ICONEXCLAMATION);
     }
     return SP_ERROR;
 }
 
+HDC AddPrinterContext(PrintDestination destination, HWND owner, QString caption) {
+    auto context = std::make_unique<PrinterContext>(std::move(destination), owner, std::move(caption));
+    PrinterContext* raw = context.get();
+    const HDC dc = AddDeviceContext(std::move(context));
+    raw->setHandle(dc);
+    return dc;
+}
+
 }  // namespace stipendo::platform
+
+using namespace stipendo::platform;
+
+HDC CreateDC(LPCSTR /*driver*/, LPCSTR device, LPCSTR output, const void* /*initData*/) {
+    EnsureOffscreenDrawing();                     // a program with no window (the command line) prints too
+    const QByteArray file(output ? output : "");  // the file system's bytes, as given
+    if (!file.isEmpty()) {
+        // A PDF file asks the print service nothing: it is Qt's own printer for a file, as the
+        // Print dialog offers it with no print service around, the locale's paper with margins
+        // of 10 points at 1200 dots an inch. Made directly, without loading the printing
+        // libraries or waiting on a service that may not answer.
+        PrintDestination destination;
+        // "-" is standard output, as other tools take it.
+        if (file == "-") {
+            destination.standardOutput = true;
+        } else {
+            destination.file = file;
+        }
+        destination.resolution = 1200;
+        const QPageSize paper(QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
+                                                                                                 : QPageSize::A4);
+        destination.layout = QPageLayout(paper, QPageLayout::Portrait, QMarginsF(10, 10, 10, 10), QPageLayout::Point);
+        return AddPrinterContext(std::move(destination), nullptr);
+    }
+    // The printer the Print dialog would hand over, the named queue or the default one, as Qt's
+    // printer support sees it: it comes with the window system.
+    WindowSystem& system = TheWindowSystem();
+    if (system.queueContext == nullptr && system.load != nullptr) system.load();
+    return system.queueContext ? system.queueContext(device) : nullptr;
+}

@@ -10,7 +10,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QTemporaryFile>
 
 #include <memory>
@@ -18,7 +17,12 @@
 #include "platform/drawing/device_context.h"
 #include "platform/files/whole_file.h"
 
+class QPrinter;
+
 namespace stipendo::platform {
+
+// Whether the printer prints on both sides of the paper, and which way the pages turn.
+enum class PrintSides { OneSided, TwoSidedLongEdge, TwoSidedShortEdge };
 
 struct PrintDestination {
     QByteArray printer;           // a print queue's name as given; empty (and no file): the default destination
@@ -26,16 +30,18 @@ struct PrintDestination {
     bool standardOutput = false;  // the PDF goes to standard output, once whole, instead
     QPageLayout layout;
     int resolution = 600;
-    QPrinter::DuplexMode duplex = QPrinter::DuplexNone;
+    PrintSides sides = PrintSides::OneSided;
 };
 
-// Where a printer the Print dialog left goes, and its page layout and resolution.
+// Where a printer the Print dialog left goes, and its page layout and resolution (with the
+// window system's printing: printing/print_dialog.cpp).
 PrintDestination DestinationOf(const QPrinter& chosen);
 
 class PrinterContext : public PainterContext {
 public:
-    // owner: the window over which a failure is reported (nullptr: none).
-    PrinterContext(PrintDestination destination, HWND owner);
+    // owner: the window over which a failure is reported (nullptr: none), titled `caption`
+    // (empty: the program's name).
+    PrinterContext(PrintDestination destination, HWND owner, QString caption = {});
     ~PrinterContext() override;
 
     int escape(int code, int inCount, LPCSTR inData, void* outData) override;
@@ -62,6 +68,7 @@ private:
 
     PrintDestination destination_;
     HWND owner_;
+    QString caption_;
     // The file itself (put in place when whole) or the job's temporary file; opened when the
     // document starts, while the writer measures pages from the first.
     std::unique_ptr<WholeFile> saved_;
@@ -75,5 +82,8 @@ private:
     bool pageEnded_ = false;
     bool finished_ = false;  // ended, failed or abandoned: nothing more is drawn
 };
+
+// A printer context under a handle of its own, which it is told.
+HDC AddPrinterContext(PrintDestination destination, HWND owner, QString caption = {});
 
 }  // namespace stipendo::platform

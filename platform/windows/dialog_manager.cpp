@@ -19,6 +19,7 @@
 #include "platform/drawing/gdi_objects.h"
 #include "platform/handles.h"
 #include "platform/resources/resources.h"
+#include "platform/window_system.h"
 #include "platform/windows/controls.h"
 #include "platform/windows/system_menu.h"
 #include "platform/windows/window_frame.h"
@@ -69,7 +70,24 @@ bool IsInputEvent(QEvent::Type type) {
     }
 }
 
+// The window system is in place as soon as the program can make windows: the program's
+// dialogs are made here.
+[[maybe_unused]] const bool kWindowSystemInPlace = [] {
+    UseWindowSystem();
+    return true;
+}();
+
 }  // namespace
+
+void UseWindowSystem() {
+    WindowSystem& system = TheWindowSystem();
+    system.messageBox = WindowMessageBox;
+    system.queueContext = QueueContext;
+}
+
+namespace testing {
+void UseWindowSystem() { platform::UseWindowSystem(); }
+}  // namespace testing
 
 DialogWindow::DialogWindow(const DialogTemplate& dialogTemplate, HINSTANCE instance, HWND owner, DLGPROC procedure,
                            QWidget* ownerWidget)
@@ -99,6 +117,7 @@ DialogWindow::DialogWindow(const DialogTemplate& dialogTemplate, HINSTANCE insta
     handle_ = RegisterWindow(this, this, 0, owner);
     if (const auto* keys = ProgramResources().findAccelerators(dialogTemplate.name)) accelerators_ = *keys;
     buildControls(dialogTemplate);
+    controlsBuilt_ = true;
     arrangeControls();
     const QMargins margins = frame_->margins();
     setFixedSize(unitsToPixelsX(dialogTemplate.width) + margins.left() + margins.right(),
@@ -313,7 +332,9 @@ void DialogWindow::resetSystemMenu() {
 
 bool DialogWindow::hasSystemMenu() const { return (style_ & WS_SYSMENU) != 0; }
 
-void DialogWindow::arrangeControls() { ArrangeControls(this, controls_); }
+void DialogWindow::arrangeControls() {
+    if (controlsBuilt_) ArrangeControls(this, controls_);
+}
 
 void DialogWindow::setVisible(bool visible) {
     // A pop-up stands over its owner, which must be on the screen first.

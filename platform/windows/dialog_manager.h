@@ -87,7 +87,8 @@ public:
     // dialog manager's own hide lets the window go.
     void allowClose() { closing_ = true; }
 
-    // Fits the controls to their fonts within their template rectangles (controls.h).
+    // Fits the controls to their fonts within their template rectangles (controls.h); while
+    // the template's controls are still being made, once they all are.
     void arrangeControls();
 
     void setVisible(bool visible) override;
@@ -128,6 +129,7 @@ private:
     bool inputEnabled_ = true;
     bool painting_ = false;
     bool showWithOwner_ = false;  // shown as soon as its owner is
+    bool controlsBuilt_ = false;  // all the template's controls are made
     QPoint offsetFromOwner_;      // where, from the owner's top-left corner
     QRegion paintRegion_;
     LRESULT result_ = 0;

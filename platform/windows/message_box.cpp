@@ -4,46 +4,16 @@
 #include <QMessageBox>
 #include <QPointer>
 
-#include <cstdio>
-#include <string>
-
 #include "platform/handles.h"
-#include "platform/testing.h"
-#include "platform/text.h"
+#include "platform/window_system.h"
 #include "platform/windows/window_frame.h"
 
-namespace stipendo::platform::testing {
-namespace {
-MessageBoxHandler& Handler() {
-    static MessageBoxHandler handler;
-    return handler;
-}
-}  // namespace
+namespace stipendo::platform {
 
-void SetMessageBoxHandler(MessageBoxHandler handler) { Handler() = std::move(handler); }
-
-int ShowThroughHandler(HWND owner, LPCSTR text, LPCSTR caption, UINT type, bool& handled) {
-    handled = static_cast<bool>(Handler());
-    return handled ? Handler()(owner, text ? text : "", caption ? caption : "", type) : 0;
-}
-
-}  // namespace stipendo::platform::testing
-
-using namespace stipendo::platform;
-
-int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-    bool handled = false;
-    const int answer = testing::ShowThroughHandler(owner, text, caption, type, handled);
-    if (handled) return answer;
-
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
-        // No windows in this process (the command line): the text goes to standard error. The
-        // names in it were quoted when it was made; the rest (a print service's own words, for
-        // one) reaches the terminal with its control characters escaped too, its lines kept.
-        const std::string shown = ShownMessage(text ? text : "");
-        std::fprintf(stderr, "%s\n", shown.c_str());
-        return IDOK;
-    }
+int WindowMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+    // No windows in this process (the command line, which loaded the window system to print on
+    // a queue): the text goes to standard error.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return MessageOnStandardError(text);
     WindowRecord* record = FindWindowRecord(owner);
     QWidget* parent = record ? record->widget->window() : nullptr;
     const QMessageBox::Icon icon = (type & 0xF0) == MB_ICONEXCLAMATION ? QMessageBox::Warning : QMessageBox::NoIcon;
@@ -61,3 +31,5 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     ReturnActivation(parent, focus);
     return IDOK;
 }
+
+}  // namespace stipendo::platform

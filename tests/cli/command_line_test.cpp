@@ -765,6 +765,46 @@ QString ReadWorkbook(const QString& file) {
     return QString::fromUtf8(reader.readAllStandardOutput() + reader.readAllStandardError());
 }
 
+// The command line loads what its command needs and no more: the window's libraries (Qt Widgets,
+// Qt's printer support) for a print on a queue alone, the workbooks' libraries (and libcrypto,
+// which they bring) for a workbook alone.
+TEST(CommandLineTest, EachCommandLoadsOnlyTheLibrariesItNeeds) {
+    QTemporaryDir folder;
+    // The libraries the run loaded, as the dynamic loader logs them.
+    const auto loaded = [&folder](const QStringList& arguments) {
+        QProcessEnvironment environment = NoDisplay();
+        environment.insert("LD_DEBUG", "files");
+        environment.insert("LD_DEBUG_OUTPUT", folder.filePath("loaded"));
+        Stipendo(arguments, environment);
+        QByteArray log;
+        for (const QFileInfo& file : QDir(folder.path()).entryInfoList({"loaded.*"}, QDir::Files)) {
+            QFile part(file.filePath());
+            if (part.open(QIODevice::ReadOnly)) log += part.readAll();
+            part.remove();
+        }
+        return QString::fromUtf8(log);
+    };
+    for (const QStringList& arguments :
+         {QStringList{"chart", "5", "7"}, QStringList{"print", "5", "7", "--pdf", folder.filePath("chart.pdf")}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const QString log = loaded(arguments);
+        EXPECT_TRUE(log.contains("file=libQt6Core.so")) << "no log of the loader";
+        for (const char* library : {"libQt6Widgets.so", "libQt6PrintSupport.so", "stipendo-window.so",
+                                    "libxlsxwriter.so", "libzip.so", "libcrypto.so"}) {
+            EXPECT_FALSE(log.contains(QStringLiteral("file=") + library)) << library;
+        }
+    }
+    EXPECT_TRUE(QFile::exists(folder.filePath("chart.pdf")));
+    EXPECT_TRUE(loaded({"chart", "5", "7", "--format", "xlsx", "--output", folder.filePath("chart.xlsx")})
+                    .contains("file=libxlsxwriter.so"));
+    EXPECT_TRUE(loaded({"chart", "5", "7", "--format", "ods", "--output", folder.filePath("chart.ods")})
+                    .contains("file=libzip.so"));
+    // A queue is printed on through Qt's printer support, whether the queue is there or not.
+    const QString queue = loaded({"print", "5", "7", "--printer", "stipendo-no-such-queue"});
+    EXPECT_TRUE(queue.contains("stipendo-window.so"));
+    EXPECT_TRUE(queue.contains("file=libQt6PrintSupport.so"));
+}
+
 TEST(CommandLineTest, WorkbooksWithRealNumbersToAFileOrAPipeNeverATerminal) {
     QTemporaryDir folder;
     for (const QString format : {"xlsx", "ods"}) {

@@ -16,7 +16,7 @@ using P = PayPeriod;
 
 std::string Shown(const WageAmounts& a, std::initializer_list<PayPeriod> periods) {
     std::string text;
-    for (const PayPeriod period : periods) text += (text.empty() ? "" : " ") + FormatAmountGrouped(a[period]);
+    for (const PayPeriod period : periods) text.append(text.empty() ? "" : " ").append(FormatAmountGrouped(a[period]));
     return text;
 }
 

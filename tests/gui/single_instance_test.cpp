@@ -111,6 +111,37 @@ TEST_F(SingleInstanceTest, TheRunningCopyAnswersWithItsMainWindowAndLastPopup) {
     });
 }
 
+// What no copy would send does not hold the running copy up: a request longer than any with no
+// end of line is cut off, one broken off halfway is forgotten, and the copy goes on answering.
+TEST_F(SingleInstanceTest, ARunawayOrBrokenOffRequestIsDroppedAndTheCopyGoesOnAnswering) {
+    QTemporaryDir runtime;
+    auto copy = StartCopy(runtime.path());
+    ASSERT_TRUE(WaitUntil([&] { return FindMainWindowIn(runtime.path()).startsWith("WINDOW "); }, 20000));
+    const QString path = QDir(runtime.path()).filePath(QStringLiteral("stipendo.socket"));
+    QLocalSocket runaway;
+    runaway.connectToServer(path);
+    ASSERT_TRUE(runaway.waitForConnected(2000));
+    runaway.write(QByteArray(4096, 'x'));
+    runaway.flush();
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            runaway.waitForReadyRead(20);
+            return runaway.state() == QLocalSocket::UnconnectedState;
+        },
+        5000))
+        << "the copy kept a connection that sends no request";
+    QLocalSocket broken;
+    broken.connectToServer(path);
+    ASSERT_TRUE(broken.waitForConnected(2000));
+    broken.write("FIND Stip");
+    broken.flush();
+    broken.abort();
+    EXPECT_TRUE(FindMainWindowIn(runtime.path()).startsWith("WINDOW "));
+    EXPECT_FALSE(Finished(*copy));
+    copy->kill();
+    copy->waitForFinished();
+}
+
 TEST_F(SingleInstanceTest, TwoCopiesStartedTogetherEndWithOneMainWindow) {
     QTemporaryDir runtime;
     auto first = StartCopy(runtime.path());

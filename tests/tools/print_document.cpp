@@ -8,12 +8,14 @@
 #include <cstring>
 #include <string>
 
+#include "platform/testing.h"
 #include "platform/win16.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Stipendo"));
+    stipendo::platform::testing::UseWindowSystem();  // a queue is printed on through it
     std::string file, queue;
     int pages = 3;
     for (int i = 1; i + 1 < argc || (i < argc && std::strcmp(argv[i], "--default") == 0); ++i) {

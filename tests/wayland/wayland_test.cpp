@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -100,10 +101,14 @@ public:
 
     // Starts the program as a user of this desktop starts it: `xwayland` offers X beside Wayland.
     void startProgram(bool xwayland) {
-        // A copy the unprivileged user can run, wherever the build is.
+        // A copy the unprivileged user can run, wherever the build is, with its window's module
+        // beside it.
         const QString copy = path_ + "/stipendo";
         QFile::copy(QStringLiteral(STIPENDO_PROGRAM), copy);
         chmod(QFile::encodeName(copy).constData(), 0755);
+        const QString module = path_ + "/" + QFileInfo(QStringLiteral(STIPENDO_WINDOW_MODULE)).fileName();
+        QFile::copy(QStringLiteral(STIPENDO_WINDOW_MODULE), module);
+        chmod(QFile::encodeName(module).constData(), 0755);
         QProcessEnvironment environment = environment_;
         environment.insert("XDG_SESSION_TYPE", "wayland");
         if (xwayland) environment.insert("DISPLAY", xDisplay_);
