@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "app/command_line.h"
+#include "app/program_module.h"
 #include "platform/services.h"
 #include "res/identity.h"
 
@@ -31,35 +32,11 @@ void KeepStandardStreamsTaken() {
 
 constexpr const char* kWindowModule = "stipendo-window.so";
 
-// The folder this program's file is in, with its slash.
-std::string ProgramFolder() {
-    char path[4096];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0) return {};
-    const std::string program(path, static_cast<std::size_t>(length));
-    return program.substr(0, program.rfind('/') + 1);
-}
-
-// The window's module, loaded once: from beside the program (as it is built), from where it is
-// installed, or from there relative to the program (an installation moved elsewhere whole);
-// nullptr, with the reason in `failure`, when none of them can be loaded. Its functions are bound
-// as they are first called, as the program's own always were.
+// The window's module (app/program_module.h); nullptr, with the reason in `failure`, when it
+// cannot be loaded.
 void* WindowModule(std::string* failure = nullptr) {
-    static std::string reason;
-    static void* const module = [] {
-        const std::string folder = ProgramFolder();
-        for (const std::string& path : {folder + kWindowModule, std::string(STIPENDO_MODULE_DIR "/") + kWindowModule,
-                                        folder + "../" STIPENDO_MODULE_RELATIVE_DIR "/" + kWindowModule}) {
-            if (path.front() != '/') continue;  // the program's folder was not found
-            if (access(path.c_str(), F_OK) != 0) continue;
-            if (void* loaded = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL)) return loaded;
-            const char* why = dlerror();
-            reason = why ? why : path + " cannot be loaded";
-            return static_cast<void*>(nullptr);
-        }
-        reason = std::string("there is no ") + kWindowModule + " beside the program or in " STIPENDO_MODULE_DIR;
-        return static_cast<void*>(nullptr);
-    }();
+    std::string reason;
+    void* const module = stipendo::LoadProgramModule(kWindowModule, reason);
     if (failure) *failure = reason;
     return module;
 }

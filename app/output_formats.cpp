@@ -3,8 +3,7 @@
 #include "engine/chart_writers.h"
 #include "platform/win16.h"
 #include "res/identity.h"
-#include "workbook/ods.h"
-#include "workbook/xlsx.h"
+#include "workbook/workbook_writer.h"
 
 namespace stipendo {
 namespace {
@@ -15,9 +14,10 @@ bool WriteText(const Chart& chart, std::string& bytes, std::string& /*failure*/)
     return true;
 }
 
-template <bool (*Writer)(const Workbook&, std::string&, std::string&)>
+template <WorkbookKind kKind>
 bool WriteWorkbook(const Chart& chart, std::string& bytes, std::string& failure) {
-    return Writer(WorkbookOf(chart, std::string(kProgramName) + " " + kProgramVersion), bytes, failure);
+    return WriteWorkbookBytes(kKind, WorkbookOf(chart, std::string(kProgramName) + " " + kProgramVersion), bytes,
+                              failure);
 }
 
 constexpr OutputFormat kFormats[] = {
@@ -25,8 +25,8 @@ constexpr OutputFormat kFormats[] = {
     {"csv", ".csv", "CSV (*.csv)", true, false, WriteText<ChartCsv>},
     {"json", ".json", "", true, false, WriteText<ChartJson>},
     {"pdf", ".pdf", "PDF (*.pdf)", false, true, nullptr},
-    {"xlsx", ".xlsx", "Excel Workbook (*.xlsx)", true, true, WriteWorkbook<XlsxBytes>},
-    {"ods", ".ods", "OpenDocument Spreadsheet (*.ods)", true, true, WriteWorkbook<OdsBytes>},
+    {"xlsx", ".xlsx", "Excel Workbook (*.xlsx)", true, true, WriteWorkbook<WorkbookKind::kXlsx>},
+    {"ods", ".ods", "OpenDocument Spreadsheet (*.ods)", true, true, WriteWorkbook<WorkbookKind::kOds>},
 };
 
 bool SameText(std::string_view a, std::string_view b) {

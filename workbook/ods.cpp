@@ -6,7 +6,6 @@
 #include <new>
 #include <string_view>
 
-#include "workbook/runtime_library.h"
 #include "workbook/workbook_text.h"
 
 namespace stipendo {
@@ -267,39 +266,8 @@ std::string ManifestXml() {
     return out;
 }
 
-// libzip, loaded at the first ODS workbook (runtime_library.h); its soname,
-// STIPENDO_LIBZIP_LIBRARY, is the one of the library the program was built against.
-// clang-format off
-#define STIPENDO_ZIP_FUNCTIONS(X)                                                                   \
-    X(zip_error_init) X(zip_error_fini) X(zip_error_strerror) X(zip_source_buffer_create)           \
-    X(zip_source_keep) X(zip_source_free) X(zip_open_from_source) X(zip_source_buffer)              \
-    X(zip_file_add) X(zip_set_file_compression) X(zip_get_error) X(zip_close) X(zip_discard)        \
-    X(zip_stat_init) X(zip_source_stat) X(zip_source_open) X(zip_source_error) X(zip_source_read)   \
-    X(zip_source_close)
-// clang-format on
-
-struct ZipLibrary {
-#define STIPENDO_ZIP_POINTER(name) decltype(&::name) name = nullptr;
-    STIPENDO_ZIP_FUNCTIONS(STIPENDO_ZIP_POINTER)
-#undef STIPENDO_ZIP_POINTER
-    std::string failure;  // why it cannot be used; empty when every function was found
-};
-
-const ZipLibrary& Zip() {
-    static const ZipLibrary zip = [] {
-        ZipLibrary f;
-        RuntimeLibrary library(STIPENDO_LIBZIP_LIBRARY);
-#define STIPENDO_ZIP_RESOLVE(name) f.name = reinterpret_cast<decltype(f.name)>(library.function(#name));
-        STIPENDO_ZIP_FUNCTIONS(STIPENDO_ZIP_RESOLVE)
-#undef STIPENDO_ZIP_RESOLVE
-        f.failure = library.failure();
-        return f;
-    }();
-    return zip;
-}
-
 std::string ZipFailure(zip_error_t* error) {
-    return std::string("the ODS zip library failed: ") + Zip().zip_error_strerror(error);
+    return std::string("the ODS zip library failed: ") + zip_error_strerror(error);
 }
 
 // The archive in memory: zip_close writes into `buffer`, which outlives the archive (kept), and
@@ -310,61 +278,58 @@ public:
     MemoryZip(const MemoryZip&) = delete;
     MemoryZip& operator=(const MemoryZip&) = delete;
     ~MemoryZip() {
-        if (archive_ != nullptr) library_.zip_discard(archive_);
-        if (buffer_ != nullptr) library_.zip_source_free(buffer_);
+        if (archive_ != nullptr) zip_discard(archive_);
+        if (buffer_ != nullptr) zip_source_free(buffer_);
     }
 
     bool Open(std::string& failure) {
         zip_error_t error;
-        library_.zip_error_init(&error);
-        buffer_ = library_.zip_source_buffer_create(nullptr, 0, 0, &error);
+        zip_error_init(&error);
+        buffer_ = zip_source_buffer_create(nullptr, 0, 0, &error);
         if (buffer_ != nullptr) {
-            library_.zip_source_keep(buffer_);  // one reference for the archive, one for reading back
-            archive_ = library_.zip_open_from_source(buffer_, ZIP_TRUNCATE, &error);
+            zip_source_keep(buffer_);  // one reference for the archive, one for reading back
+            archive_ = zip_open_from_source(buffer_, ZIP_TRUNCATE, &error);
         }
         if (archive_ == nullptr) failure = ZipFailure(&error);
-        library_.zip_error_fini(&error);
+        zip_error_fini(&error);
         return archive_ != nullptr;
     }
 
     // Adds a part whose text lives until Close; `stored` leaves it uncompressed.
     bool Add(const char* name, std::string_view text, bool stored, std::string& failure) {
-        zip_source_t* source = library_.zip_source_buffer(archive_, text.data(), text.size(), 0);
-        const zip_int64_t index =
-            source == nullptr ? -1 : library_.zip_file_add(archive_, name, source, ZIP_FL_ENC_UTF_8);
+        zip_source_t* source = zip_source_buffer(archive_, text.data(), text.size(), 0);
+        const zip_int64_t index = source == nullptr ? -1 : zip_file_add(archive_, name, source, ZIP_FL_ENC_UTF_8);
         if (index < 0) {
-            if (source != nullptr) library_.zip_source_free(source);
-        } else if (!stored || library_.zip_set_file_compression(archive_, static_cast<zip_uint64_t>(index),
-                                                                ZIP_CM_STORE, 0) == 0) {
+            if (source != nullptr) zip_source_free(source);
+        } else if (!stored ||
+                   zip_set_file_compression(archive_, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0) == 0) {
             return true;
         }
-        failure = ZipFailure(library_.zip_get_error(archive_));
+        failure = ZipFailure(zip_get_error(archive_));
         return false;
     }
 
     bool Close(std::string& bytes, std::string& failure) {
-        if (library_.zip_close(archive_) != 0) {
-            failure = ZipFailure(library_.zip_get_error(archive_));
+        if (zip_close(archive_) != 0) {
+            failure = ZipFailure(zip_get_error(archive_));
             return false;
         }
         archive_ = nullptr;
         zip_stat_t stat;
-        library_.zip_stat_init(&stat);
-        if (library_.zip_source_stat(buffer_, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0 ||
-            library_.zip_source_open(buffer_) != 0) {
-            failure = ZipFailure(library_.zip_source_error(buffer_));
+        zip_stat_init(&stat);
+        if (zip_source_stat(buffer_, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0 ||
+            zip_source_open(buffer_) != 0) {
+            failure = ZipFailure(zip_source_error(buffer_));
             return false;
         }
         bytes.resize(static_cast<std::size_t>(stat.size));
-        const zip_int64_t read = library_.zip_source_read(buffer_, bytes.data(), stat.size);
-        if (read < 0 || static_cast<zip_uint64_t>(read) != stat.size)
-            failure = ZipFailure(library_.zip_source_error(buffer_));
-        library_.zip_source_close(buffer_);
+        const zip_int64_t read = zip_source_read(buffer_, bytes.data(), stat.size);
+        if (read < 0 || static_cast<zip_uint64_t>(read) != stat.size) failure = ZipFailure(zip_source_error(buffer_));
+        zip_source_close(buffer_);
         return failure.empty();
     }
 
 private:
-    const ZipLibrary& library_ = Zip();
     zip_source_t* buffer_ = nullptr;
     zip_t* archive_ = nullptr;
 };
@@ -372,10 +337,6 @@ private:
 bool Write(const Workbook& workbook, std::string& bytes, std::string& failure) {
     if (std::string problem = workbook_text::Problem(workbook); !problem.empty()) {
         failure = std::move(problem);
-        return false;
-    }
-    if (const std::string& unusable = Zip().failure; !unusable.empty()) {
-        failure = "the ODS zip library cannot be used: " + unusable;
         return false;
     }
     const std::string manifest = ManifestXml();

@@ -12,43 +12,12 @@
 
 #include <locale.h>
 
-#include "workbook/runtime_library.h"
 #include "workbook/workbook_text.h"
 
 namespace stipendo {
 namespace {
 
 using workbook_text::XmlSafe;
-
-// libxlsxwriter, loaded at the first XLSX workbook (runtime_library.h); its soname,
-// STIPENDO_XLSXWRITER_LIBRARY, is the one of the library the program was built against.
-// clang-format off
-#define STIPENDO_XLSX_FUNCTIONS(X)                                                                  \
-    X(workbook_new_opt) X(workbook_set_properties) X(workbook_add_worksheet) X(workbook_add_format) \
-    X(workbook_close) X(lxw_workbook_free) X(lxw_strerror) X(format_set_bold)                       \
-    X(format_set_num_format) X(worksheet_write_string) X(worksheet_write_number)                    \
-    X(worksheet_freeze_panes) X(worksheet_set_column)
-// clang-format on
-
-struct XlsxLibrary {
-#define STIPENDO_XLSX_POINTER(name) decltype(&::name) name = nullptr;
-    STIPENDO_XLSX_FUNCTIONS(STIPENDO_XLSX_POINTER)
-#undef STIPENDO_XLSX_POINTER
-    std::string failure;  // why it cannot be used; empty when every function was found
-};
-
-const XlsxLibrary& Xlsx() {
-    static const XlsxLibrary xlsx = [] {
-        XlsxLibrary f;
-        RuntimeLibrary library(STIPENDO_XLSXWRITER_LIBRARY);
-#define STIPENDO_XLSX_RESOLVE(name) f.name = reinterpret_cast<decltype(f.name)>(library.function(#name));
-        STIPENDO_XLSX_FUNCTIONS(STIPENDO_XLSX_RESOLVE)
-#undef STIPENDO_XLSX_RESOLVE
-        f.failure = library.failure();
-        return f;
-    }();
-    return xlsx;
-}
 
 std::string ErrnoText(int error) { return std::generic_category().message(error); }
 
@@ -112,49 +81,47 @@ private:
 
 // A workbook given up before it is written.
 struct FreeWorkbook {
-    void operator()(lxw_workbook* book) const { Xlsx().lxw_workbook_free(book); }
+    void operator()(lxw_workbook* book) const { lxw_workbook_free(book); }
 };
 
-std::string LibraryFailure(lxw_error error) {
-    return std::string("the XLSX library failed: ") + Xlsx().lxw_strerror(error);
-}
+std::string LibraryFailure(lxw_error error) { return std::string("the XLSX library failed: ") + lxw_strerror(error); }
 
 // Puts the workbook into libxlsxwriter's: the properties, the sheet, its cells, the frozen
 // header and the column widths.
-lxw_error Fill(const XlsxLibrary& xlsx, lxw_workbook* book, const Workbook& workbook) {
+lxw_error Fill(lxw_workbook* book, const Workbook& workbook) {
     const std::string title = XmlSafe(workbook.title);
     const std::string creator = XmlSafe(workbook.creator);
     lxw_doc_properties properties{};
     properties.title = title.empty() ? nullptr : const_cast<char*>(title.c_str());
     properties.author = creator.empty() ? nullptr : const_cast<char*>(creator.c_str());
-    if (const lxw_error error = xlsx.workbook_set_properties(book, &properties)) return error;
+    if (const lxw_error error = workbook_set_properties(book, &properties)) return error;
 
     // The name was checked (workbook_text::Problem): only memory can fail here.
-    lxw_worksheet* sheet = xlsx.workbook_add_worksheet(book, XmlSafe(workbook.sheetName).c_str());
-    lxw_format* bold = xlsx.workbook_add_format(book);
-    lxw_format* amount = xlsx.workbook_add_format(book);
+    lxw_worksheet* sheet = workbook_add_worksheet(book, XmlSafe(workbook.sheetName).c_str());
+    lxw_format* bold = workbook_add_format(book);
+    lxw_format* amount = workbook_add_format(book);
     if (sheet == nullptr || bold == nullptr || amount == nullptr) return LXW_ERROR_MEMORY_MALLOC_FAILED;
-    xlsx.format_set_bold(bold);
-    xlsx.format_set_num_format(amount, "#,##0.00");
+    format_set_bold(bold);
+    format_set_num_format(amount, "#,##0.00");
 
     lxw_row_t row = 0;
     for (const std::string& text : workbook.titleRows) {
-        if (const lxw_error error = xlsx.worksheet_write_string(sheet, row++, 0, XmlSafe(text).c_str(), nullptr)) {
+        if (const lxw_error error = worksheet_write_string(sheet, row++, 0, XmlSafe(text).c_str(), nullptr)) {
             return error;
         }
     }
     for (std::size_t column = 0; column < workbook.columnNames.size(); ++column) {
         const std::string name = XmlSafe(workbook.columnNames[column]);
         if (const lxw_error error =
-                xlsx.worksheet_write_string(sheet, row, static_cast<lxw_col_t>(column), name.c_str(), bold)) {
+                worksheet_write_string(sheet, row, static_cast<lxw_col_t>(column), name.c_str(), bold)) {
             return error;
         }
     }
-    xlsx.worksheet_freeze_panes(sheet, ++row, 0);
+    worksheet_freeze_panes(sheet, ++row, 0);
     for (const auto& amounts : workbook.rows) {
         for (std::size_t column = 0; column < amounts.size(); ++column) {
             const lxw_col_t col = static_cast<lxw_col_t>(column);
-            if (const lxw_error error = xlsx.worksheet_write_number(sheet, row, col, amounts[column].value, amount)) {
+            if (const lxw_error error = worksheet_write_number(sheet, row, col, amounts[column].value, amount)) {
                 return error;
             }
         }
@@ -163,7 +130,7 @@ lxw_error Fill(const XlsxLibrary& xlsx, lxw_workbook* book, const Workbook& work
     for (std::size_t column = 0; column < workbook.columnNames.size(); ++column) {
         const lxw_col_t col = static_cast<lxw_col_t>(column);
         const double width = static_cast<double>(workbook_text::ColumnCharacters(workbook, column));
-        if (const lxw_error error = xlsx.worksheet_set_column(sheet, col, col, width, nullptr)) return error;
+        if (const lxw_error error = worksheet_set_column(sheet, col, col, width, nullptr)) return error;
     }
     return LXW_NO_ERROR;
 }
@@ -191,11 +158,6 @@ bool Write(const Workbook& workbook, std::string& bytes, std::string& failure) {
         failure = std::move(problem);
         return false;
     }
-    const XlsxLibrary& xlsx = Xlsx();
-    if (!xlsx.failure.empty()) {
-        failure = "the XLSX library cannot be used: " + xlsx.failure;
-        return false;
-    }
     PrivateFolder folder;
     if (!folder.Make(failure)) return false;
     const std::string file = folder.Path() + "/workbook.xlsx";
@@ -208,16 +170,16 @@ bool Write(const Workbook& workbook, std::string& bytes, std::string& failure) {
     lxw_workbook_options options{};
     std::string scratch = folder.Path();
     options.tmpdir = scratch.data();
-    std::unique_ptr<lxw_workbook, FreeWorkbook> book(xlsx.workbook_new_opt(file.c_str(), &options));
+    std::unique_ptr<lxw_workbook, FreeWorkbook> book(workbook_new_opt(file.c_str(), &options));
     if (book == nullptr) {
         failure = "out of memory";
         return false;
     }
-    if (const lxw_error error = Fill(xlsx, book.get(), workbook)) {
+    if (const lxw_error error = Fill(book.get(), workbook)) {
         failure = LibraryFailure(error);
         return false;
     }
-    if (const lxw_error error = xlsx.workbook_close(book.release())) {  // frees the workbook, written or not
+    if (const lxw_error error = workbook_close(book.release())) {  // frees the workbook, written or not
         failure = LibraryFailure(error);
         return false;
     }

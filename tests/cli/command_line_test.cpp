@@ -790,13 +790,15 @@ TEST(CommandLineTest, EachCommandLoadsOnlyTheLibrariesItNeeds) {
         const QString log = loaded(arguments);
         EXPECT_TRUE(log.contains("file=libQt6Core.so")) << "no log of the loader";
         for (const char* library : {"libQt6Widgets.so", "libQt6PrintSupport.so", "stipendo-window.so",
-                                    "libxlsxwriter.so", "libzip.so", "libcrypto.so"}) {
+                                    "stipendo-workbook.so", "libxlsxwriter.so", "libzip.so", "libcrypto.so"}) {
             EXPECT_FALSE(log.contains(QStringLiteral("file=") + library)) << library;
         }
     }
     EXPECT_TRUE(QFile::exists(folder.filePath("chart.pdf")));
-    EXPECT_TRUE(loaded({"chart", "5", "7", "--format", "xlsx", "--output", folder.filePath("chart.xlsx")})
-                    .contains("file=libxlsxwriter.so"));
+    const QString xlsx = loaded({"chart", "5", "7", "--format", "xlsx", "--output", folder.filePath("chart.xlsx")});
+    EXPECT_TRUE(xlsx.contains("stipendo-workbook.so"));
+    EXPECT_TRUE(xlsx.contains("file=libxlsxwriter.so"));
+    EXPECT_FALSE(xlsx.contains("stipendo-window.so"));
     EXPECT_TRUE(loaded({"chart", "5", "7", "--format", "ods", "--output", folder.filePath("chart.ods")})
                     .contains("file=libzip.so"));
     // A queue is printed on through Qt's printer support, whether the queue is there or not.
@@ -846,6 +848,39 @@ TEST(CommandLineTest, WorkbooksWithRealNumbersToAFileOrAPipeNeverATerminal) {
     QFile written(csv);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), "Hourly,Weekly,Monthly,Yearly\r\n5.00,200.00,866.67,10400.00\r\n");
+}
+
+// The program moved on its own, without its modules: a workbook says why it cannot be written and
+// leaves the old file alone; everything else works.
+TEST(CommandLineTest, WithoutItsWorkbookModuleTheProgramSaysSoAndKeepsTheOldFile) {
+    QTemporaryDir folder;
+    const QString program = folder.filePath("stipendo");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(STIPENDO_PROGRAM), program));
+    const QString old = folder.filePath("old.ods");
+    QFile oldFile(old);
+    ASSERT_TRUE(oldFile.open(QIODevice::WriteOnly));
+    oldFile.write("the old workbook");
+    oldFile.close();
+    QProcess run;
+    run.setProcessEnvironment(NoDisplay());
+    run.start(program, {"chart", "5", "7", "--format", "ods", "--output", old});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    const QString said = QString::fromUtf8(run.readAllStandardError());
+    EXPECT_EQ(run.exitCode(), 1) << said.toStdString();
+    EXPECT_TRUE(
+        said.contains("the workbook writers cannot be loaded: there is no stipendo-workbook.so beside the "
+                      "program or in "))
+        << said.toStdString();
+    ASSERT_TRUE(oldFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(oldFile.readAll(), "the old workbook");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({"old.ods", "stipendo"}));
+    run.start(program, {"chart", "5", "6", "--format", "csv"});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    EXPECT_EQ(run.exitCode(), 0);
+    EXPECT_EQ(run.readAllStandardOutput(),
+              "Hourly,Weekly,Monthly,Yearly\r\n5.00,200.00,866.67,10400.00\r\n"
+              "6.00,240.00,1040.00,12480.00\r\n");
 }
 
 TEST(CommandLineTest, AWorkbookThatCannotBeWrittenKeepsTheOldOneByteForByte) {

@@ -28,7 +28,6 @@
 #include "engine/amount.h"
 #include "engine/workbook.h"
 #include "workbook/ods.h"
-#include "workbook/runtime_library.h"
 #include "workbook/xlsx.h"
 
 extern char** environ;
@@ -627,20 +626,6 @@ TEST_F(WorkbookTest, LibreOfficeShowsTheAmountsInTheReadersLocale) {
             EXPECT_EQ(ReadTabSeparated(ReadFile(out / name)), expected);
         }
     }
-}
-
-// The workbooks' libraries are loaded at the first workbook: what cannot be had is named.
-TEST(RuntimeLibraryTest, NamesTheLibraryOrTheFunctionThatIsMissing) {
-    RuntimeLibrary absent("libstipendo-no-such-library.so.1");
-    EXPECT_EQ(absent.function("zip_close"), nullptr);
-    EXPECT_TRUE(absent.failure().starts_with("cannot load libstipendo-no-such-library.so.1 (")) << absent.failure();
-
-    RuntimeLibrary c("libc.so.6");
-    EXPECT_NE(c.function("strlen"), nullptr);
-    EXPECT_EQ(c.failure(), "");
-    EXPECT_EQ(c.function("stipendo_no_such_function"), nullptr);
-    EXPECT_NE(c.function("strlen"), nullptr);
-    EXPECT_EQ(c.failure(), "libc.so.6 has no function stipendo_no_such_function");
 }
 
 }  // namespace
