@@ -2,20 +2,12 @@
 // are written with, loaded by the program at its first workbook.
 #include <type_traits>
 
-#include "workbook/ods.h"
 #include "workbook/workbook_writer.h"
-#include "workbook/xlsx.h"
 
 extern "C" __attribute__((visibility("default"))) bool StipendoWorkbookBytes(int kind,
                                                                              const stipendo::Workbook* workbook,
                                                                              std::string* bytes, std::string* failure) {
-    using stipendo::WorkbookKind;
-    switch (static_cast<WorkbookKind>(kind)) {
-        case WorkbookKind::kXlsx: return stipendo::XlsxBytes(*workbook, *bytes, *failure);
-        case WorkbookKind::kOds: return stipendo::OdsBytes(*workbook, *bytes, *failure);
-    }
-    *failure = "the workbook module writes no workbook of kind " + std::to_string(kind);
-    return false;
+    return stipendo::WorkbookBytesOfKind(static_cast<stipendo::WorkbookKind>(kind), *workbook, *bytes, *failure);
 }
 
 // The entry has the type the program calls it by.

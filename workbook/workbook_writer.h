@@ -16,6 +16,10 @@ enum class WorkbookKind { kXlsx, kOds };
 // (including a module that cannot be loaded).
 bool WriteWorkbookBytes(WorkbookKind kind, const Workbook& workbook, std::string& bytes, std::string& failure);
 
+// The writers themselves, by kind: what the module's entry and, where the writers are linked in,
+// WriteWorkbookBytes call.
+bool WorkbookBytesOfKind(WorkbookKind kind, const Workbook& workbook, std::string& bytes, std::string& failure);
+
 // The module's one entry, by which the program calls the writers in it.
 inline constexpr const char* kWorkbookModule = "stipendo-workbook.so";
 inline constexpr const char* kWorkbookModuleEntry = "StipendoWorkbookBytes";
