@@ -39,7 +39,7 @@ std::string Described(const SettingsProblem& problem) {
     return text + problem.after;
 }
 
-// "the Hourly, Weekly, Monthly and Yearly columns"
+// The default columns' titles in a phrase: "the Hourly, Weekly, ... columns".
 std::string DefaultColumnsInWords() {
     std::string words = "the ";
     for (std::size_t i = 0; i < kDefaultColumns.size(); ++i) {
