@@ -1,7 +1,7 @@
 // The command line, whole processes as a script runs them, against minimal programs in the same
 // run: `stipendo chart 0 199 --format csv` against one that writes 200 prepared lines (goal at
 // most 1.3x), and `stipendo print 0 199 --pdf FILE` against one that draws the same four pages
-// with QPdfWriter (goal at most 1.3x).
+// with QPdfWriter (goal at most 1.2x).
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -92,6 +92,6 @@ int main(int argc, char** argv) {
     return stipendo::bench::RunWithRatios(argc, argv,
                                           {
                                               {"BM_ChartCsv", "BM_PreparedLines", 1.3},
-                                              {"BM_PrintPdf", "BM_QPdfWriterPages", 1.3},
+                                              {"BM_PrintPdf", "BM_QPdfWriterPages", 1.2},
                                           });
 }

@@ -1,6 +1,6 @@
 // Start-up: from starting the process to its main window being shown, and the peak memory by
 // then, for Stipendo against a minimal Qt dialog program, measured in the same run.
-// Goals: at most 1.2x the wall time and 1.1x the peak memory of the minimal program.
+// Goals: at most 1.1x the wall time and 1.1x the peak memory of the minimal program.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -87,7 +87,7 @@ BENCHMARK(BM_StipendoStartUp)
 int main(int argc, char** argv) {
     return stipendo::bench::RunWithRatios(argc, argv,
                                           {
-                                              {"BM_StipendoStartUp", "BM_MinimalDialogStartUp", 1.2},
+                                              {"BM_StipendoStartUp", "BM_MinimalDialogStartUp", 1.1},
                                               {"BM_StipendoStartUp", "BM_MinimalDialogStartUp", 1.1, "peak_kB"},
                                           });
 }
