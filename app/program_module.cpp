@@ -20,8 +20,9 @@ std::string ProgramFolder() {
 void* LoadProgramModule(const char* name, std::string& failure) {
     const std::string folder = ProgramFolder();
     const std::string file(name);
-    for (const std::string& path : {folder + file, std::string(STIPENDO_MODULE_DIR "/") + file,
-                                    folder + "../" STIPENDO_MODULE_RELATIVE_DIR "/" + file}) {
+    // An installation's own modules before any other installation's.
+    for (const std::string& path : {folder + file, folder + "../" STIPENDO_MODULE_RELATIVE_DIR "/" + file,
+                                    std::string(STIPENDO_MODULE_DIR "/") + file}) {
         if (path.front() != '/') continue;  // the program's folder was not found
         if (access(path.c_str(), F_OK) != 0) continue;
         // Loaded again, dlopen hands back the module already loaded.

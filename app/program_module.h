@@ -6,10 +6,11 @@
 
 namespace stipendo {
 
-// The named module, kept loaded for the rest of the run (loaded again, it is the same): from beside the program (as it
-// is built), from where it is installed, or from there relative to the program (an installation
-// moved elsewhere whole). nullptr, with the reason in `failure`, when it cannot be loaded. Its
-// functions are bound as they are first called, as the program's own always were.
+// The named module, kept loaded for the rest of the run (loaded again, it is the same): from
+// beside the program (as it is built), from the modules' folder relative to the program (an
+// installation, wherever it was unpacked), or from the folder it is installed in. nullptr, with
+// the reason in `failure`, when it cannot be loaded. Its functions are bound as they are first
+// called, as the program's own always were.
 void* LoadProgramModule(const char* name, std::string& failure);
 
 }  // namespace stipendo
