@@ -71,6 +71,27 @@ constexpr std::array<char, 200> kDigitPairs = [] {
     return pairs;
 }();
 
+// llrint of an extended value, inline: the x87 store rounds by the current rounding mode, which
+// the engine leaves at to nearest, halves to even (extended.h), as llrint does.
+inline std::int64_t RoundedToInteger(Extended value) {
+    std::int64_t result;
+    asm("fistpll %0" : "=m"(result) : "t"(value) : "st");
+    return result;
+}
+
+// The whole cents of a magnitude below kWholeDigitsFrom: magnitude * 100 needs at most 53 + 7
+// significant bits, so the extended product is exact and only the rounding to a whole decides.
+std::uint64_t CentsOfMagnitude(double magnitude) {
+    return static_cast<std::uint64_t>(RoundedToInteger(static_cast<Extended>(magnitude) * 100));
+}
+
+// How many decimal digits value has (1 for 0).
+std::size_t DigitCount(std::uint64_t value) {
+    std::size_t count = 1;
+    while (count < std::size(kIntegerPowersOfTen) && value >= kIntegerPowersOfTen[count]) ++count;
+    return count;
+}
+
 // Writes value in decimal so that it ends just before `end`; returns where it begins.
 char* WriteDigitsBackwards(char* end, std::uint64_t value) {
     while (value >= 100) {
@@ -102,9 +123,7 @@ void SplitAmount(double magnitude, AmountDigits& out) {
     char* const end = out.buffer.data() + out.buffer.size();
     char* begin = nullptr;
     if (magnitude < kWholeDigitsFrom) {
-        // magnitude * 100 needs at most 53 + 7 significant bits, so the extended product is exact;
-        // llrintl then rounds it to the nearest integer with halves to even.
-        const auto cents = static_cast<std::uint64_t>(std::llrint(static_cast<Extended>(magnitude) * 100));
+        const std::uint64_t cents = CentsOfMagnitude(magnitude);
         const std::uint64_t whole = cents / 100;
         const auto pair = static_cast<std::size_t>(cents % 100) * 2;
         out.decimals[0] = kDigitPairs[pair];
@@ -189,6 +208,48 @@ char* WriteAmountGrouped(char* out, double amount) {
     AmountDigits digits;
     SplitAmount(magnitude, digits);
     return WriteDecimals(WriteGrouped(out, digits.integer, digits.integerLength), digits);
+}
+
+char* WriteAmountInColumn(char* out, double amount, std::size_t lead, std::size_t width) {
+    const double magnitude = std::fabs(amount);
+    if (!(magnitude < kWholeDigitsFrom)) {
+        char text[kMaxAmountTextLength];
+        const auto length = static_cast<std::size_t>(WriteAmountGrouped(text, amount) - text);
+        const std::size_t blanks = lead + (length < width ? width - length : 0);
+        std::memset(out, ' ', blanks);
+        std::memcpy(out + blanks, text, length);
+        return out + blanks + length;
+    }
+    // The common case, written in place from the right: the cents, then the whole units three
+    // digits and a comma at a time.
+    const std::uint64_t cents = CentsOfMagnitude(magnitude);
+    std::uint64_t whole = cents / 100;
+    const std::size_t digits = DigitCount(whole);
+    const std::size_t length = digits + (digits - 1) / 3 + 3;
+    const std::size_t blanks = lead + (length < width ? width - length : 0);
+    constexpr std::size_t kBlanksAtOnce = 32;
+    if (blanks <= kBlanksAtOnce) {
+        std::memset(out, ' ', kBlanksAtOnce);  // a fixed size is a few stores; the digits overwrite the rest
+    } else {
+        std::memset(out, ' ', blanks);
+    }
+    char* const end = out + blanks + length;
+    char* at = end;
+    const auto decimals = static_cast<std::size_t>(cents % 100) * 2;
+    *--at = kDigitPairs[decimals + 1];
+    *--at = kDigitPairs[decimals];
+    *--at = '.';
+    while (whole >= 1000) {
+        const auto group = static_cast<std::size_t>(whole % 1000);
+        whole /= 1000;
+        const auto pair = (group % 100) * 2;
+        *--at = kDigitPairs[pair + 1];
+        *--at = kDigitPairs[pair];
+        *--at = static_cast<char>('0' + group / 100);
+        *--at = ',';
+    }
+    WriteDigitsBackwards(at, whole);
+    return end;
 }
 
 std::string FormatAmount(double amount) {

@@ -25,6 +25,11 @@ std::string FormatAmountGrouped(double amount);
 char* WriteAmount(char* out, double amount);
 char* WriteAmountGrouped(char* out, double amount);
 
+// The WriteAmountGrouped text right-aligned in a column: `lead` blanks, then as many as make the
+// text `width` wide (none when it is wider), then the text; returns the end. `out` has room for
+// `lead` + kMaxAmountTextLength characters and at least 32.
+char* WriteAmountInColumn(char* out, double amount, std::size_t lead, std::size_t width);
+
 // Inserts "," between every three characters, counted from the right.
 std::string GroupThousands(std::string_view digits);
 

@@ -8,12 +8,7 @@ namespace {
 
 // The grouped amount right-aligned in its column after the column's blanks.
 char* WriteColumn(char* out, const ChartColumn& column, double amount) {
-    char text[kMaxAmountTextLength];
-    const auto length = static_cast<std::size_t>(WriteAmountGrouped(text, amount) - text);
-    const std::size_t blanks = column.blanks + (length < column.width ? column.width - length : 0);
-    std::memset(out, ' ', blanks);
-    std::memcpy(out + blanks, text, length);
-    return out + blanks + length;
+    return WriteAmountInColumn(out, amount, column.blanks, column.width);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "engine/amount.h"
 #include "engine/amount_lexer.h"
@@ -50,7 +51,15 @@ protected:
     void ExpectFormatsLikePrintf(double amount) {
         const std::string expected = PrintfCents(std::fabs(amount));
         ASSERT_EQ(FormatAmount(amount), expected) << std::hexfloat << amount;
-        ASSERT_EQ(FormatAmountGrouped(amount), GroupedByReversal(expected)) << std::hexfloat << amount;
+        const std::string grouped = GroupedByReversal(expected);
+        ASSERT_EQ(FormatAmountGrouped(amount), grouped) << std::hexfloat << amount;
+        // In a column: its lead blanks, then right-aligned to the width, or pushing past a narrow one.
+        for (const auto& [lead, width] : {std::pair<std::size_t, std::size_t>{2, 14}, {0, 0}, {4, 40}}) {
+            char text[kMaxAmountTextLength + 64];
+            const std::string written(text, WriteAmountInColumn(text, amount, lead, width));
+            ASSERT_EQ(written, std::string(lead + (grouped.size() < width ? width - grouped.size() : 0), ' ') + grouped)
+                << std::hexfloat << amount << " lead " << lead << " width " << width;
+        }
     }
 };
 
