@@ -179,8 +179,10 @@ const std::vector<Option>& Options() {
                  ApplyBasis, i});
         }
         std::string defaults;
-        for (const PayPeriod period : kDefaultColumns)
-            defaults += (defaults.empty() ? "" : ",") + std::string(InfoOf(period).key);
+        for (const PayPeriod period : kDefaultColumns) {
+            if (!defaults.empty()) defaults += ',';
+            defaults += InfoOf(period).key;
+        }
         table.push_back({"--columns", "LIST", kChart | kPrint,
                          "the columns and their order, comma-separated, from " + KeysInWords(AnyPeriod) + " (default " +
                              defaults + ")",
