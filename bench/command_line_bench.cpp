@@ -93,5 +93,6 @@ int main(int argc, char** argv) {
                                           {
                                               {"BM_ChartCsv", "BM_PreparedLines", 1.3},
                                               {"BM_PrintPdf", "BM_QPdfWriterPages", 1.2},
-                                          });
+                                          },
+                                          true);
 }

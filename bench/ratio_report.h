@@ -79,13 +79,13 @@ private:
 };
 
 // Runs every benchmark, then prints the ratio table.
-// The repetitions of the benchmarks run in a random order among each other, not one benchmark's
-// after another's, so that a machine that gets busier or quieter during the run weighs on
-// subject and baseline alike. (A flag given on the command line comes after, and wins.)
-inline int RunWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios) {
+// With `interleaved`, the repetitions of the benchmarks run in a random order among each other,
+// not one benchmark's after another's, so that a machine that gets busier or quieter during the
+// run weighs on subject and baseline alike (for the benchmarks that time whole processes).
+inline int RunWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios, bool interleaved = false) {
     std::vector<char*> arguments(argv, argv + argc);
     char interleave[] = "--benchmark_enable_random_interleaving=true";
-    arguments.insert(arguments.begin() + 1, interleave);
+    if (interleaved) arguments.insert(arguments.begin() + 1, interleave);
     int count = static_cast<int>(arguments.size());
     benchmark::Initialize(&count, arguments.data());
     RatioReporter reporter;

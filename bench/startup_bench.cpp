@@ -89,5 +89,6 @@ int main(int argc, char** argv) {
                                           {
                                               {"BM_StipendoStartUp", "BM_MinimalDialogStartUp", 1.1},
                                               {"BM_StipendoStartUp", "BM_MinimalDialogStartUp", 1.1, "peak_kB"},
-                                          });
+                                          },
+                                          true);
 }
