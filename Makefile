@@ -28,6 +28,7 @@ test: deps build
 bench: deps
 	@$(MAKE) --no-print-directory build BUILD=build-bench CMAKE_ARGS="-DCMAKE_BUILD_TYPE=Release"
 	@build-bench/bench/stipendo_bench
+	@build-bench/bench/calculate_bench
 	@build-bench/bench/startup_bench
 	@build-bench/bench/print_bench
 	@build-bench/bench/command_line_bench

@@ -319,19 +319,28 @@ public:
     // header) and holds one word per column, each field of the row with its column's name,
     // "Hourly 5.00, Weekly 200.00, ...".
     QString rowDescription(const QString& row) const {
-        const QLabel* header = nullptr;
-        for (const QLabel* label : parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
-            if (label->buddy() == this) header = label;
+        const QStringList& columns = headerColumns();
+        if (columns.isEmpty()) return {};
+        // The row's fields, each after its column's name, in one pass over the row.
+        QString named;
+        named.reserve(row.size() * 2);
+        qsizetype column = 0;
+        for (qsizetype at = 0; at < row.size();) {
+            if (row[at] == QLatin1Char(' ')) {
+                ++at;
+                continue;
+            }
+            qsizetype end = at;
+            while (end < row.size() && row[end] != QLatin1Char(' ')) ++end;
+            if (column == columns.size()) return {};  // more fields than columns
+            if (column > 0) named += QStringLiteral(", ");
+            named += columns[column++];
+            named += QLatin1Char(' ');
+            named += QStringView(row).mid(at, end - at);
+            at = end;
         }
-        if (header == nullptr) return {};
-        const QStringList columns = header->text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        const QStringList fields = row.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (columns.isEmpty() || columns.size() != fields.size()) return {};
-        QStringList named;
-        for (qsizetype i = 0; i < columns.size(); ++i) named << columns[i] + QLatin1Char(' ') + fields[i];
-        return named.join(QStringLiteral(", "));
+        return column == columns.size() ? named : QString();
     }
-
     // A list box shows only whole rows: its height shrinks to the nearest whole number of
     // rows that fits the height it has, above its horizontal scroll bar where it has one.
     int integralHeight(int room) const {
@@ -425,6 +434,28 @@ private:
     const bool alwaysHorizontalBar_;
     int horizontalExtent_ = 0;
     QPointer<StaticControl> header_;
+    // The label naming the list and the words of its text, as last found: every row added asks
+    // for them, and they change only when the header does.
+    mutable QPointer<const QLabel> namingLabel_;
+    mutable QString namingText_;
+    mutable QStringList namingColumns_;
+
+    // The words of the label that names the list (its header), found again only when that label
+    // is gone, names the list no longer, or says something else.
+    const QStringList& headerColumns() const {
+        if (namingLabel_.isNull() || namingLabel_->buddy() != this) {
+            namingLabel_ = nullptr;
+            for (const QLabel* label : parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+                if (label->buddy() == this) namingLabel_ = label;
+            }
+        }
+        const QString text = namingLabel_.isNull() ? QString() : namingLabel_->text();
+        if (text != namingText_) {
+            namingText_ = text;
+            namingColumns_ = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        }
+        return namingColumns_;
+    }
 };
 
 // ---- Helpers -------------------------------------------------------------------------------
