@@ -69,6 +69,19 @@ Outcome Stipendo(const QStringList& arguments, const QProcessEnvironment& enviro
     return run;
 }
 
+// The program run with its standard output on a terminal (script's), as a user types it; what it
+// said there (both streams) is `out`.
+Outcome StipendoOnATerminal(const QString& arguments) {
+    QProcess terminal;
+    terminal.setProcessEnvironment(NoDisplay());
+    terminal.start("script", {"-qec", QStringLiteral(STIPENDO_PROGRAM) + " " + arguments, "/dev/null"});
+    terminal.waitForFinished(60000);
+    Outcome run;
+    run.exitCode = terminal.exitStatus() == QProcess::NormalExit ? terminal.exitCode() : -1;
+    run.out = QString::fromUtf8(terminal.readAllStandardOutput());
+    return run;
+}
+
 // The text of a PDF's pages, as pdftotext lays it out.
 QString PdfText(const QString& pdf) {
     QProcess text;
@@ -834,14 +847,10 @@ TEST(CommandLineTest, WorkbooksWithRealNumbersToAFileOrAPipeNeverATerminal) {
     const Outcome piped = Stipendo({"chart", "5", "--format", "xlsx"});
     EXPECT_EQ(piped.exitCode, 0);
     EXPECT_TRUE(piped.out.startsWith("PK"));
-    QProcess terminal;
-    terminal.setProcessEnvironment(NoDisplay());
-    terminal.start("script", {"-qec", QStringLiteral(STIPENDO_PROGRAM) + " chart 5 --format ods", "/dev/null"});
-    terminal.waitForFinished(60000);
-    const QString said = QString::fromUtf8(terminal.readAllStandardOutput());
-    EXPECT_EQ(terminal.exitCode(), 2) << said.toStdString();
-    EXPECT_TRUE(said.contains("stipendo: an ODS workbook is not written to a terminal: give --output FILE"))
-        << said.toStdString();
+    const Outcome terminal = StipendoOnATerminal("chart 5 --format ods");
+    EXPECT_EQ(terminal.exitCode, 2) << terminal.out.toStdString();
+    EXPECT_TRUE(terminal.out.contains("stipendo: an ODS workbook is not written to a terminal: give --output FILE"))
+        << terminal.out.toStdString();
     // --output serves every format.
     const QString csv = folder.filePath("chart.csv");
     ASSERT_EQ(Stipendo({"chart", "5", "--format", "csv", "--output", csv}).exitCode, 0);
@@ -1038,13 +1047,9 @@ TEST(CommandLineTest, APdfToStandardOutputWithADashNeverToATerminal) {
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     EXPECT_TRUE(PdfText(folder.filePath("out.pdf")).contains("Hourly wages between 5.00 and 10.00"));
     EXPECT_FALSE(QFile::exists(folder.filePath("-")));  // no file named "-"
-    QProcess terminal;
-    terminal.setProcessEnvironment(NoDisplay());
-    terminal.start("script", {"-qec", QStringLiteral(STIPENDO_PROGRAM) + " print 5 --pdf -", "/dev/null"});
-    terminal.waitForFinished(60000);
-    const QString said = QString::fromUtf8(terminal.readAllStandardOutput());
-    EXPECT_EQ(terminal.exitCode(), 2) << said.toStdString();
-    EXPECT_TRUE(said.contains("stipendo: a PDF is not written to a terminal")) << said.toStdString();
+    const Outcome terminal = StipendoOnATerminal("print 5 --pdf -");
+    EXPECT_EQ(terminal.exitCode, 2) << terminal.out.toStdString();
+    EXPECT_TRUE(terminal.out.contains("stipendo: a PDF is not written to a terminal")) << terminal.out.toStdString();
 }
 
 }  // namespace

@@ -28,16 +28,8 @@ protected:
     }
 
     static QString SettingsFile() { return SettingsPath("columns"); }
-    static void WriteSettings(const QByteArray& text) {
-        QDir().mkpath(QFileInfo(SettingsFile()).absolutePath());
-        QFile file(SettingsFile());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    }
-    static QByteArray ReadSettings() {
-        QFile file(SettingsFile());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    static void WriteSettings(const QByteArray& text) { WriteSettingsFile("columns", text); }
+    static QByteArray ReadSettings() { return ReadSettingsFile("columns"); }
 
     // Opens the Chart Columns dialog from the system menu and runs `whileOpen` on it.
     static void WithColumnsDialog(HWND main, std::function<void(HWND dialog)> whileOpen) {

@@ -41,19 +41,9 @@ protected:
         ProgramTest::TearDown();
     }
 
-    static QString SettingsFile() {
-        return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/stipendo/pay-basis";
-    }
-    static void WriteSettings(const QByteArray& text) {
-        QDir().mkpath(QFileInfo(SettingsFile()).absolutePath());
-        QFile file(SettingsFile());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    }
-    static QByteArray ReadSettings() {
-        QFile file(SettingsFile());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    static QString SettingsFile() { return SettingsPath("pay-basis"); }
+    static void WriteSettings(const QByteArray& text) { WriteSettingsFile("pay-basis", text); }
+    static QByteArray ReadSettings() { return ReadSettingsFile("pay-basis"); }
 
     static HWND OpenBox(const QString& title) {
         for (QWidget* widget : QApplication::topLevelWidgets()) {

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -125,6 +128,18 @@ protected:
     // Where the program keeps a setting of the user's (the tests' own configuration folder).
     static QString SettingsPath(const char* name) {
         return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/stipendo/" + name;
+    }
+    // Writes a settings file as another copy, or an older or damaged one, would have left it.
+    static void WriteSettingsFile(const char* name, const QByteArray& text) {
+        QDir().mkpath(QFileInfo(SettingsPath(name)).absolutePath());
+        QFile file(SettingsPath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    // What a settings file holds; empty when there is none.
+    static QByteArray ReadSettingsFile(const char* name) {
+        QFile file(SettingsPath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     // Chooses the chart's columns as a user does: Columns... in the system menu, the boxes of
     // `periods` checked and every other unchecked, then OK. The choice is kept in the settings
