@@ -52,6 +52,8 @@ int main(int argc, char** argv) {
         EndOffscreenDrawing();
         return code;
     }
+    // While the window's module loads and Qt starts, fontconfig reads its configuration.
+    StartReadingFontConfiguration();
     std::string failure;
     void* const module = WindowModule(&failure);
     using WindowMain = int (*)(int, char**);

@@ -91,6 +91,12 @@ using WINMAINPROC = int (*)(HINSTANCE, HINSTANCE, LPSTR, int);
 // standard error and answers 1 instead.
 int RunWinMain(int argc, char** argv, LPCSTR programName, WINMAINPROC winMain);
 
+// Has fontconfig read its configuration (several milliseconds, a fifth of a window's start) on
+// a thread of its own, so that the program goes on loading and starting Qt meanwhile. The first
+// font made waits for it to finish, and so does the end of the window system. Calling it again
+// does nothing.
+void StartReadingFontConfiguration();
+
 // A program that loads its windows only when it needs them (the command line) names how it loads
 // them: the platform asks it to when such a program prints on a print queue, through the window
 // system's printing. TRUE when the window system is in place then.

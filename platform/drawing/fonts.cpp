@@ -4,8 +4,11 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <cstring>
+#include <future>
 #include <map>
 
 #include "platform/drawing/gdi_objects.h"
@@ -27,6 +30,18 @@ std::map<int, HGDIOBJ>& StockObjects() {
 }
 
 bool fontCreationFails = false;
+
+// The thread that has fontconfig read its configuration, once started; its future waits for it
+// when it goes, at the program's end at the latest.
+struct FontConfigurationReader {
+    bool started = false;
+    std::future<void> reading;
+};
+
+FontConfigurationReader& ConfigurationReader() {
+    static FontConfigurationReader reader;
+    return reader;
+}
 
 bool IsFixedPitchRequest(const LOGFONT& description) {
     return (description.lfPitchAndFamily & 0x03) == FIXED_PITCH || (description.lfPitchAndFamily & 0xF0) == FF_MODERN;
@@ -50,7 +65,12 @@ int LogicalDpi() {
     return screen ? static_cast<int>(screen->logicalDotsPerInchY() + 0.5) : 96;
 }
 
+void WaitForFontConfiguration() {
+    if (std::future<void>& reading = ConfigurationReader().reading; reading.valid()) reading.get();
+}
+
 QFont FontFromDescription(const LOGFONT& description) {
+    WaitForFontConfiguration();
     QFont font;
     font.setFamily(QString::fromLatin1(description.lfFaceName,
                                        static_cast<qsizetype>(strnlen(description.lfFaceName, LF_FACESIZE))));
@@ -105,6 +125,13 @@ void SetFontCreationFails(bool fails) { fontCreationFails = fails; }
 }  // namespace stipendo::platform
 
 using namespace stipendo::platform;
+
+void StartReadingFontConfiguration() {
+    FontConfigurationReader& reader = ConfigurationReader();
+    if (reader.started) return;
+    reader.started = true;
+    reader.reading = std::async(std::launch::async, [] { FcInit(); });
+}
 
 HFONT CreateFontIndirect(const LOGFONT* description) {
     if (description == nullptr || fontCreationFails) return nullptr;

@@ -47,7 +47,13 @@ inline FontObject* FindFont(HFONT font) { return FindObjectOf<FontObject>(AsObje
 // The screen's logical resolution, for points to pixels.
 int LogicalDpi();
 
-// The font a description asks for. A fixed-pitch request really gets a fixed-pitch face.
+// Waits until fontconfig has read its configuration, where StartReadingFontConfiguration had it
+// read on a thread. Qt's font database reads it itself when it finds none, and gives it back when
+// the application goes: a font is made, and the application ends, only after this.
+void WaitForFontConfiguration();
+
+// The font a description asks for, once the font configuration is read. A fixed-pitch request
+// really gets a fixed-pitch face.
 QFont FontFromDescription(const LOGFONT& description);
 
 // The fixed-pitch face the chart and the printed pages are drawn in: DejaVu Sans Mono, so that

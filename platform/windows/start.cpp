@@ -26,6 +26,7 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include "platform/drawing/gdi_objects.h"
 #include "platform/handles.h"
 #include "platform/services.h"
 #include "platform/windows/dialog_manager.h"
@@ -295,6 +296,7 @@ int RunWinMain(int argc, char** argv, LPCSTR programName, WINMAINPROC winMain) {
         // longer find this one: its socket and lock go with it.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EndSingleInstance();
+        WaitForFontConfiguration();  // before the application gives the configuration back
     }
     return result;
 }
