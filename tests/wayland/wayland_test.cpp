@@ -274,9 +274,12 @@ TEST_P(WaylandTest, SplashBoxesKeysAndTheActiveCaption) {
     desktop.type({"5", "-k", "Tab", "7", "-k", "Return"});
     QThread::msleep(500);
     desktop.type({"-M", "ctrl", "-k", "c", "-m", "ctrl"});
-    EXPECT_EQ(desktop.clipboard(),
-              "Hourly\tWeekly\tMonthly\tYearly\n5.00\t200.00\t866.67\t10,400.00\n6.00\t240.00\t1,040.00\t12,480.00\n"
-              "7.00\t280.00\t1,213.33\t14,560.00\n");
+    // Through XWayland the copy reaches the desktop's clipboard a moment later.
+    const QString chart =
+        "Hourly\tWeekly\tMonthly\tYearly\n5.00\t200.00\t866.67\t10,400.00\n6.00\t240.00\t1,040.00\t12,480.00\n"
+        "7.00\t280.00\t1,213.33\t14,560.00\n";
+    WaitUntil([&] { return desktop.clipboard() == chart; }, 5000);
+    EXPECT_EQ(desktop.clipboard(), chart);
     EXPECT_EQ(CaptionColour(desktop.screenshot(), main), kActiveCaption) << "inactive after Calculate";
 
     // A refused Calculate: the warning box stands over the main window and is active. From the
