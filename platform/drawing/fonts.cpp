@@ -10,6 +10,7 @@
 #include <cstring>
 #include <future>
 #include <map>
+#include <system_error>
 
 #include "platform/drawing/gdi_objects.h"
 #include "platform/handles.h"
@@ -130,7 +131,11 @@ void StartReadingFontConfiguration() {
     FontConfigurationReader& reader = ConfigurationReader();
     if (reader.started) return;
     reader.started = true;
-    reader.reading = std::async(std::launch::async, [] { FcInit(); });
+    try {
+        reader.reading = std::async(std::launch::async, [] { FcInit(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: Qt reads the configuration at the first font, as it always did.
+    }
 }
 
 HFONT CreateFontIndirect(const LOGFONT* description) {

@@ -341,6 +341,7 @@ public:
         }
         return column == columns.size() ? named : QString();
     }
+
     // A list box shows only whole rows: its height shrinks to the nearest whole number of
     // rows that fits the height it has, above its horizontal scroll bar where it has one.
     int integralHeight(int room) const {
